@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,12 @@ struct SimulationState;
 class PlotBox;
 
 /// One body as the Bodies dialog shows it: its name (empty for none), its
-/// colour and whether it stays shown.
+/// colour, whether it stays shown, and its mass when known.
 struct BodyRow {
     std::string name;
     ColourRef colour = 0;
     bool shown = true;
+    std::optional<double> mass;
     bool operator==(const BodyRow&) const = default;
 };
 
@@ -23,4 +25,8 @@ std::vector<BodyRow> BodyRowsOf(const SimulationState& state);
 /// per body, as BodyRowsOf gave them), as the command line's --names,
 /// --colours and --bodies do. Returns what cannot be had ("a name is one
 /// word", "no body is shown"), having changed nothing; empty when all was.
-std::string ApplyBodyRows(SimulationState& state, PlotBox& plot, const std::vector<BodyRow>& rows);
+/// With masses, every body must have one above 0 (or none may), and they
+/// and `sunMass` become what the barycentre, the energy and the
+/// invariable plane weigh; a view in the barycentre frame is made again.
+std::string ApplyBodyRows(SimulationState& state, PlotBox& plot, const std::vector<BodyRow>& rows,
+                          std::optional<double> sunMass = std::nullopt);

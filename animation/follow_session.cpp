@@ -58,6 +58,8 @@ void FollowSession::restart(FollowResult& result, bool fileStartedAgain) {
         result.watch = "";
         if (!state_.loaded().dataLoaded || !state_.loaded().rows) break;
         const int32_t columns = state_.loaded().rows->columnCount();
+        // A binary file's arrays are read whole; they have no lines to follow.
+        if (state_.loaded().tableLayout.fromArrays) break;
         if (state_.loaded().fields.dataFormat == DataFormat::Table &&
             state_.loaded().tableLayout.cells == 0) {
             awaitingRow_ = true;

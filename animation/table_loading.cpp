@@ -6,6 +6,7 @@
 #include "animation/simulation_state.h"
 #include "base/format.h"
 #include "plot/plot_box.h"
+#include "simulation/binary_kind.h"
 #include "simulation/data_reader.h"
 #include "simulation/file_access.h"
 #include "simulation/host.h"
@@ -16,6 +17,8 @@ bool IsTableFile(const std::string& path) { return KindOfFile(path) == FileKind:
 FileKind KindOfFile(const std::string& path) {
     bool whole = false;
     const std::string head = ReadFileHead(path, kTableHeadBytes, whole);
+    // NumPy's and HDF5's arrays are read as a table's rows are.
+    if (IsArrayFile(BinaryKindOf(head))) return FileKind::Table;
     const std::string_view complete =
         whole ? std::string_view(head) : std::string_view(head).substr(0, head.rfind('\n') + 1);
     // A head without a line end, as of one endless number, goes to the

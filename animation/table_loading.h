@@ -18,7 +18,7 @@ bool IsTableFile(const std::string& path);
 
 /// What a file holds, by its content whatever its name.
 enum class FileKind {
-    Table,          ///< a plain table of numbers
+    Table,          ///< a plain table of numbers, or NumPy's or HDF5's arrays
     Configuration,  ///< text with a "=" in its head (or a file named .ovx), for the configuration reader
     Other,          ///< nothing to open: no such file, a folder, a picture, an empty file
 };

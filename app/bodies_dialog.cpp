@@ -3,8 +3,10 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -15,7 +17,7 @@
 
 namespace {
 
-enum Column { Shown, Name, Colour };
+enum Column { Shown, Name, Colour, Mass };
 
 QColor ToQColor(ColourRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -28,6 +30,19 @@ void ShowColour(QTableWidgetItem* item, ColourRef colour) {
     }());
 }
 
+/// A mass as the dialog shows it: as it reads back, or empty when unknown.
+QString MassText(std::optional<double> mass) { return mass ? QString::number(*mass, 'g', 17) : QString(); }
+
+/// The mass typed: none for an empty cell; false when it is no number.
+bool ReadMass(const QString& text, std::optional<double>& mass) {
+    mass.reset();
+    if (text.trimmed().isEmpty()) return true;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (ok) mass = value;
+    return ok;
+}
+
 }  // namespace
 
 bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
@@ -36,8 +51,9 @@ bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QObject::tr("Bodies"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* table = new QTableWidget(int(rows.size()), 3, &dialog);
-    table->setHorizontalHeaderLabels({QObject::tr("Shown"), QObject::tr("Name"), QObject::tr("Colour")});
+    auto* table = new QTableWidget(int(rows.size()), 4, &dialog);
+    table->setHorizontalHeaderLabels(
+        {QObject::tr("Shown"), QObject::tr("Name"), QObject::tr("Colour"), QObject::tr("Mass")});
     table->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
     for (int k = 0; k < int(rows.size()); ++k) {
         auto* shown = new QTableWidgetItem;
@@ -48,6 +64,7 @@ bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
         auto* colour = new QTableWidgetItem;
         ShowColour(colour, rows[std::size_t(k)].colour);
         table->setItem(k, Colour, colour);
+        table->setItem(k, Mass, new QTableWidgetItem(MassText(rows[std::size_t(k)].mass)));
     }
     QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog, [&](int row, int column) {
         if (column != Colour) return;
@@ -58,9 +75,15 @@ bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
             ShowColour(item, Rgb(uint8_t(picked.red()), uint8_t(picked.green()), uint8_t(picked.blue())));
     });
     layout->addWidget(table);
-    layout->addWidget(new QLabel(
-        QObject::tr("Bodies left out come back when the file is opened again. A name is one word."),
-        &dialog));
+    auto* sun = new QLineEdit(MassText(state.loaded().fields.sunMass), &dialog);
+    auto* form = new QFormLayout;
+    form->addRow(QObject::tr("Sun's mass:"), sun);
+    layout->addLayout(form);
+    layout->addWidget(
+        new QLabel(QObject::tr("Bodies left out come back when the file is opened again. A name is "
+                               "one word. Masses, in any one unit, weigh the barycentre, the "
+                               "energy and the invariable plane."),
+                   &dialog));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -79,15 +102,27 @@ bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
                 return;
             }
             row.colour = *colour;
+            const QString mass = table->item(k, Mass)->text();
+            if (!ReadMass(mass, row.mass)) {
+                QMessageBox::warning(&dialog, QObject::tr("Bodies"),
+                                     QObject::tr("'%1' is not a mass: give a number.").arg(mass));
+                return;
+            }
         }
-        if (edited == rows) return dialog.reject();
-        const std::string problem = ApplyBodyRows(state, plot, edited);
+        std::optional<double> sunMass;
+        if (!ReadMass(sun->text(), sunMass) || !sunMass) {
+            QMessageBox::warning(&dialog, QObject::tr("Bodies"),
+                                 QObject::tr("'%1' is not the sun's mass: give a number.").arg(sun->text()));
+            return;
+        }
+        if (edited == rows && *sunMass == state.loaded().fields.sunMass) return dialog.reject();
+        const std::string problem = ApplyBodyRows(state, plot, edited, sunMass);
         if (!problem.empty()) {
             QMessageBox::warning(&dialog, QObject::tr("Bodies"), QString::fromStdString(problem));
             return;
         }
         dialog.accept();
     });
-    dialog.resize(420, 480);
+    dialog.resize(520, 480);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -54,6 +54,7 @@
 #include "animation/simulation_state.h"
 #include "animation/table_loading.h"
 #include "animation/view_navigation.h"
+#include "fresh_process.h"
 #include "plot/plot_box.h"
 #include "random_table.h"
 #include "silent_services.h"
@@ -61,73 +62,6 @@
 #include "simulation/reference_frame.h"
 
 namespace {
-
-/// Writes the values of `data` again as a comma-separated table with a
-/// header line naming the columns; the numbers keep their text.
-void WriteCsv(const std::string& data, const std::string& csv) {
-    std::FILE* in = std::fopen(data.c_str(), "r");
-    std::FILE* out = std::fopen(csv.c_str(), "w");
-    std::fprintf(out, "t");
-    for (int k = 1; k <= kBodies; ++k) std::fprintf(out, ",x%d,y%d", k, k);
-    std::fputc('\n', out);
-    std::vector<char> line(64 * 1024);
-    while (std::fgets(line.data(), int(line.size()), in)) {
-        std::replace(line.begin(), line.begin() + std::strlen(line.data()), ' ', ',');
-        std::fputs(line.data(), out);
-    }
-    std::fclose(in);
-    std::fclose(out);
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-struct ProcessRun {
-    double seconds = -1.0;  ///< wall time of the whole process; -1 when it did not exit
-    long peakKiB = 0;
-    int status = -1;  ///< its exit status
-};
-
-/// Runs `args` as a fresh process with its output thrown away; the wall time
-/// runs from the fork to the child's end.
-ProcessRun RunProcess(const std::vector<std::string>& args) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    ProcessRun run;
-    if (WIFEXITED(status)) run.seconds = Seconds(start), run.status = WEXITSTATUS(status);
-    run.peakKiB = usage.ru_maxrss;
-    return run;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string LoadAverage() {
-    std::FILE* in = std::fopen("/proc/loadavg", "r");
-    char text[64] = "?";
-    if (in) {
-        if (!std::fgets(text, sizeof text, in)) text[0] = 0;
-        std::fclose(in);
-    }
-    std::string s(text);
-    return s.substr(0, s.find(' ', s.find(' ', s.find(' ') + 1) + 1));
-}
 
 bool SameValues(const std::string& config, const std::string& data, int rows) {
     SimulationState state;

@@ -4,9 +4,12 @@
 // significant digits until the file holds the megabytes asked, and the
 // configuration that names it.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 inline constexpr int kBodies = 30;
 inline constexpr int kColumns = 2 * kBodies + 1;
@@ -40,5 +43,22 @@ inline void WriteConfig(const std::string& path, const std::string& data, int ro
                  "\nbox = -40 -40 40 40\ndelay = 1\nstep = 1\npoints = 100\nstart = 0\n"
                  "sun = 4\naxes = 1\nplanets = 1\norbits = 1\n");
     std::fputs(extra.c_str(), out);
+    std::fclose(out);
+}
+
+/// Writes the values of `data` again as a comma-separated table with a
+/// header line naming the columns; the numbers keep their text.
+inline void WriteCsv(const std::string& data, const std::string& csv) {
+    std::FILE* in = std::fopen(data.c_str(), "r");
+    std::FILE* out = std::fopen(csv.c_str(), "w");
+    std::fprintf(out, "t");
+    for (int k = 1; k <= kBodies; ++k) std::fprintf(out, ",x%d,y%d", k, k);
+    std::fputc('\n', out);
+    std::vector<char> line(64 * 1024);
+    while (std::fgets(line.data(), int(line.size()), in)) {
+        std::replace(line.begin(), line.begin() + std::strlen(line.data()), ' ', ',');
+        std::fputs(line.data(), out);
+    }
+    std::fclose(in);
     std::fclose(out);
 }

@@ -6,6 +6,9 @@ const std::vector<OpenedKind>& OpenedKinds() {
         {"comma-separated tables", "*.csv", "text/csv"},
         {"tab-separated tables", "*.tsv", "text/tab-separated-values"},
         {"text tables", "*.txt *.dat", ""},
+        {"NumPy arrays", "*.npy", "application/x-npy"},
+        {"NumPy archives", "*.npz", "application/x-npz"},
+        {"HDF5 files", "*.h5 *.hdf5", "application/x-hdf"},
     };
     return kinds;
 }

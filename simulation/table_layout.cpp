@@ -255,13 +255,19 @@ HeaderMeaning ReadHeaderOf(const HeadScan& scan, TableLayout& layout, std::vecto
 
 /// No names: the time, then x and y (or x, y and z) of each body.
 bool ColumnsWithoutNames(TableColumns columns, int64_t dataLine, TableLayout& layout, TableError& error) {
+    if (ShareUnnamedColumns(columns, layout)) return true;
     const int32_t axes = columns == TableColumns::XYZ ? 3 : 2;
-    if (layout.cells < 1 + axes || (layout.cells - 1) % axes != 0) {
-        error = LineError(
-            dataLine, Format("%d value%s a line; a table needs the time, then %s of each body", layout.cells,
+    error = LineError(dataLine,
+                      Format("%d value%s a line; a table needs the time, then %s of each body", layout.cells,
                              layout.cells == 1 ? "" : "s", axes == 3 ? "x, y and z" : "x and y"));
-        return false;
-    }
+    return false;
+}
+
+}  // namespace
+
+bool ShareUnnamedColumns(TableColumns columns, TableLayout& layout) {
+    const int32_t axes = columns == TableColumns::XYZ ? 3 : 2;
+    if (layout.cells < 1 + axes || (layout.cells - 1) % axes != 0) return false;
     layout.timeColumn = 0;
     for (int32_t x = 1; x + axes - 1 < layout.cells; x += axes)
         layout.bodies.push_back(TableBodyColumns{x, x + 1, axes == 3 ? x + 2 : -1});
@@ -274,6 +280,8 @@ bool ColumnsWithoutNames(TableColumns columns, int64_t dataLine, TableLayout& la
     }
     return true;
 }
+
+namespace {
 
 /// DetectTableLayout from the lines of `head` that end in '\n', and also
 /// from the text after the last when `withLast`. The separator is found

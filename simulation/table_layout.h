@@ -71,6 +71,9 @@ struct TableLayout {
     /// What the comment lines "# masses = ..." and "# sun mass = ..." before
     /// the rows give, as written; empty without them.
     std::string masses, sunMass;
+    /// Read from a binary file's arrays rather than from text lines: it is
+    /// not followed a line at a time.
+    bool fromArrays = false;
     bool threeDimensional() const {
         if (bodyColumn >= 0) return lineColumns.z >= 0;
         for (const TableBodyColumns& b : bodies)
@@ -165,6 +168,11 @@ TableError LongLineError(int64_t line);
 /// says how many coordinates a body has.
 bool DetectTableLayout(std::string_view head, bool whole, TableLayout& layout, TableError& error,
                        TableColumns columns = TableColumns::Unsaid);
+
+/// Shares the `layout.cells` columns of a table without names out as the
+/// time, then x and y (x, y and z with XYZ) of each body, noting a count
+/// that fits both; false when the count fits no such table.
+bool ShareUnnamedColumns(TableColumns columns, TableLayout& layout);
 
 /// True when `head` reads as a plain table of numbers rather than as a
 /// configuration: after blank lines, lines starting with '#' and at most one

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "array_reader.h"
 #include "available_memory.h"
 #include "base/format.h"
 #include "block_pipeline.h"
@@ -204,21 +206,8 @@ bool TableRowsReader::TakeLine(const char* begin, const char* stop, bool termina
     const bool open = r == TableLineResult::Cells && count == width && !terminated &&
                       EndsWithCell(begin, stop, "", layout_.separator);
     if (r == TableLineResult::Cells && count == width && !open) {
-        out.values.push_back(cells[std::size_t(layout_.timeColumn)]);
-        for (const TableBodyColumns& body : layout_.bodies) {
-            double x = 0, y = 0;
-            ProjectBody(body, plane_, cells.data(), x, y);
-            out.values.push_back(x);
-            out.values.push_back(y);
-        }
-        if (depth_)
-            for (const TableBodyColumns& body : layout_.bodies)
-                out.depths.push_back(DepthOf(body, plane_, cells.data()));
-        if (velocity_)
-            for (const TableBodyColumns& v : layout_.velocities) {
-                out.velocities.resize(out.velocities.size() + 3);
-                VelocityOf(v, cells.data(), out.velocities.data() + out.velocities.size() - 3);
-            }
+        AppendRowOf(layout_, plane_, cells.data(), out.values, depth_ ? &out.depths : nullptr,
+                    velocity_ ? &out.velocities : nullptr);
         ++out.rows;
         return true;
     }
@@ -563,6 +552,13 @@ DataResult ReadTable(LoadedSimulation& s, Host& host, const ReadControl& control
         return DataResult::Failed;
     }
     const uint64_t fileSize = uint64_t(info.st_size);
+    const BinaryKind binary = BinaryKindOf(head);
+    if (IsArrayFile(binary)) return ReadArrayData(s, host, binary, control);
+    if (binary == BinaryKind::Other) {
+        host.messageBox(
+            OtherBinaryMessage(std::filesystem::path(s.fields.dataPath).filename().string(), head));
+        return DataResult::Failed;
+    }
     TableLayout layout;
     TableError error;
     // While a table is followed, its last line waits for its line end.
@@ -630,6 +626,24 @@ DataResult ReadTableData(LoadedSimulation& s, Host& host, const ReadControl& con
 DataResult ReadTableData(LoadedSimulation& s, Host& host, const TableLayout& layout,
                          const ReadControl& control) {
     return ReadTable(s, host, control, &layout);
+}
+
+void AppendRowOf(const TableLayout& layout, TablePlane plane, const double* cells,
+                 std::vector<double>& values, std::vector<double>* depths, std::vector<double>* velocities) {
+    values.push_back(cells[std::size_t(layout.timeColumn)]);
+    for (const TableBodyColumns& body : layout.bodies) {
+        double x = 0, y = 0;
+        ProjectBody(body, plane, cells, x, y);
+        values.push_back(x);
+        values.push_back(y);
+    }
+    if (depths)
+        for (const TableBodyColumns& body : layout.bodies) depths->push_back(DepthOf(body, plane, cells));
+    if (velocities)
+        for (const TableBodyColumns& v : layout.velocities) {
+            velocities->resize(velocities->size() + 3);
+            VelocityOf(v, cells, velocities->data() + velocities->size() - 3);
+        }
 }
 
 int64_t TableRowsAtLeast(int fd, std::string_view head, uint64_t fileSize) {

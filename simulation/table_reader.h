@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "read_finish.h"
 #include "table_layout.h"
@@ -53,6 +54,12 @@ TableRowsRead ReadTableRows(int fd, uint64_t fileSize, const TableLayout& layout
                             TablePlane plane, bool lastLinePending, TrajectoryTable& table, unsigned threads,
                             LoadProgress* progress = nullptr, DepthTable* depth = nullptr,
                             VelocityTable* velocity = nullptr);
+
+/// Appends the row a line's `cells` of `layout` make: its time and each
+/// body's x, y on `plane` to `values`, and with `depths` and `velocities`
+/// each body's depth and velocity. Every reader of rows makes them here.
+void AppendRowOf(const TableLayout& layout, TablePlane plane, const double* cells,
+                 std::vector<double>& values, std::vector<double>* depths, std::vector<double>* velocities);
 
 /// Rows the table file `fd` (of `fileSize` bytes, whose first bytes are
 /// `head`) holds at least, as far as samples of its lines along the file

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/body_rows.h"
+#include "animation/frame_view.h"
 #include "animation/simulation_loading.h"
 #include "animation/simulation_state.h"
 #include "animation/startup_defaults.h"
@@ -155,6 +156,30 @@ TEST_F(Figure, TheBodiesDialogsValues) {
     EXPECT_EQ(state.loaded().usableBodies(), 1);
     EXPECT_EQ(state.loaded().bodyColour[1], Rgb(9, 9, 9));
     EXPECT_EQ(state.loaded().fields.bodyNames, (std::vector<std::string>{"b2"}));
+}
+
+TEST_F(Figure, TheBodiesDialogsMassesWeighTheBarycentre) {
+    Load(2);
+    state.loaded().fields.bodyMasses.clear();  // a document without masses
+    std::vector<BodyRow> rows = BodyRowsOf(state);
+    ASSERT_FALSE(rows[0].mass);
+    rows[0].mass = 1e-3;
+    EXPECT_EQ(ApplyBodyRows(state, plot, rows), "Give every body a mass, or none");
+    rows[1].mass = -1;
+    EXPECT_EQ(ApplyBodyRows(state, plot, rows), "The mass of body 2 is not above 0");
+    EXPECT_EQ(ApplyBodyRows(state, plot, rows, 0.0), "The mass of body 2 is not above 0");
+    rows[1].mass = 3e-3;
+    EXPECT_EQ(ApplyBodyRows(state, plot, rows, 0.0), "The sun's mass is not above 0");
+    EXPECT_TRUE(state.loaded().fields.bodyMasses.empty());
+    EXPECT_NE(ShowInFrame(state, plot, "barycentre"), "");
+    ASSERT_EQ(ApplyBodyRows(state, plot, rows, 2.0), "");
+    EXPECT_EQ(BodyRowsOf(state)[1].mass, 3e-3);
+    EXPECT_EQ(state.loaded().fields.sunMass, 2.0);
+    ASSERT_EQ(ShowInFrame(state, plot, "barycentre"), "");
+    // Weighed again: the sun's place in the frame moves with its mass.
+    const std::array<double, 2> heavy = state.first().sunAt(0);
+    ASSERT_EQ(ApplyBodyRows(state, plot, rows, 0.5), "");
+    EXPECT_NE(state.first().sunAt(0), heavy);
 }
 
 }  // namespace

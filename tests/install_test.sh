@@ -61,6 +61,10 @@ if command -v update-mime-database >/dev/null; then
     XDG_DATA_DIRS=$prefix/share update-mime-database "$prefix/share/mime"
     grep -q ':application/x-orbivex-config:\*\.ovx' "$prefix/share/mime/globs2" \
         || fail "update-mime-database does not map *.ovx to application/x-orbivex-config"
+    for pair in 'x-npy:\*\.npy' 'x-npz:\*\.npz'; do
+        grep -q ":application/$pair" "$prefix/share/mime/globs2" \
+            || fail "update-mime-database does not map application/$pair"
+    done
 else
     echo "update-mime-database is not installed: the type was not registered"
 fi

@@ -7,7 +7,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
-from . import _table
+from . import _array_files, _arrays, _table
 from ._config import MAX_TABLE_BODIES, configuration_text, data_path_of, read_configuration
 from ._extent import data_box, figure_box, table_revolution
 from ._fields import FIELD_KEYWORDS, checked_fields, checked_rows
@@ -160,17 +160,29 @@ def load(path, columns=None):
     without a header are shared out; a configuration's "columns =" line
     says it for its table.
 
+    NumPy .npy and .npz files and HDF5 files (read with h5py) are known by
+    their first bytes, whatever their names, and read as docs/arrays.md
+    says: the time "t", positions "pos" (rows, bodies, 2 or 3), masses,
+    "sun_mass", names and units by name, or one array of a table's shape;
+    values widened to doubles bit for bit; the arrays of a native float64
+    .npy are the file's read-only mapping. A file of another format (a
+    picture, a gzip file) is refused as what it looks like.
+
     A data file with fewer complete rows than the configuration asks for
     gives the rows it has (line_count tells what was asked). A configuration
     that asks for none while its data file holds rows (a LiveWriter stopped
     before it could write its configuration again) gives none, with a
     warning that says how to read them. Raises OSError
     when a file cannot be read, ValueError (with the viewer's message) when
-    the viewer would refuse the files.
+    the viewer would refuse the files (TableError for a table or a file of
+    arrays), ModuleNotFoundError for an HDF5 file without h5py.
     """
     path = os.fspath(path)
     with open(path, "rb") as file:
         head = file.read(_table.HEAD_BYTES + 1)
+    arrays = _array_files.load(path, head[: _arrays.HEAD_BYTES], columns)
+    if arrays is not None:
+        return _opened_directly(path, arrays.t, arrays.positions, arrays, arrays.note, arrays.masses, arrays.sun_mass)
     if len(head) > _table.HEAD_BYTES:
         head = head[: head.rfind(b"\n", 0, _table.HEAD_BYTES) + 1]
     # A file that is neither a table nor a configuration (text with a "=",
@@ -298,6 +310,13 @@ _TABLE_PALETTE = tuple(14 + k for k in range(len(TABLE_PALETTE_RGB)))
 
 def _load_table(path, columns=None):
     t, positions, layout, note = _read_table(path, -1, columns)
+    return _opened_directly(path, t, positions, layout, note)
+
+
+def _opened_directly(path, t, positions, about, note, masses=None, sun_mass=1.0):
+    """A table or a file of arrays opened without a configuration, its
+    fields chosen as the viewer chooses them; `about` gives the names and
+    units."""
     xy = positions[:, :, :2]
     rows, bodies = len(t), positions.shape[1]
     revolution = table_revolution(xy)
@@ -309,9 +328,9 @@ def _load_table(path, columns=None):
         t=t,
         positions=positions,
         plane="xy" if positions.shape[2] == 3 else None,
-        names=layout.names or None,
-        time_unit=layout.time_unit or None,
-        length_unit=layout.length_unit or None,
+        names=about.names or None,
+        time_unit=about.time_unit or None,
+        length_unit=about.length_unit or None,
         title=os.path.basename(path),
         line_count=-1,
         note=note,
@@ -326,8 +345,8 @@ def _load_table(path, columns=None):
         draw_axes=1,
         draw_planets=1,
         draw_orbits=1,
-        masses=None,
-        sun_mass=1.0,
+        masses=masses,
+        sun_mass=sun_mass,
         gm=None,
         equal_aspect=True,
         style="publication",

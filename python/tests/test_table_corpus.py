@@ -1,7 +1,10 @@
-"""The tables of tests/corpus read as the viewer reads them: each gives what
-the NAME.expected beside it says, the values the viewer's own test
-(tests/table_corpus_test.cpp) checks on the same files."""
+"""The tables and files of arrays of tests/corpus read as the viewer reads
+them: each gives what the NAME.expected beside it says, the values the
+viewer's own test (tests/table_corpus_test.cpp) checks on the same files.
+tests/corpus/make_arrays.py, which writes the files of arrays, is no case:
+it has no NAME.expected."""
 
+import importlib.util
 import os
 
 import orbivex
@@ -55,6 +58,8 @@ class TableCorpusTest(FolderTest):
             tables = [f for f in os.listdir(CORPUS) if os.path.splitext(f)[0] == name and not f.endswith(".expected")]
             with self.subTest(name):
                 self.assertEqual(len(tables), 1, tables)
+                if tables[0].endswith(".h5") and importlib.util.find_spec("h5py") is None:
+                    self.skipTest("h5py is not installed for this python3 (Debian: python3-h5py)")
                 found = self.found(os.path.join(CORPUS, tables[0]))
                 expected = expected_values(os.path.join(CORPUS, name + ".expected"))
                 self.assertEqual(found, expected)
