@@ -1,7 +1,9 @@
 #include "animation/table_loading.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "animation/playback_speed.h"
 #include "animation/simulation_loading.h"
 #include "animation/simulation_state.h"
 #include "base/format.h"
@@ -36,6 +38,18 @@ FileKind KindOfFile(const std::string& path) {
 
 namespace {
 
+/// A table's playback plays its whole run in about kRunSeconds, never
+/// slower than kSlowestRowsPerSecond: a run of millions of rows then
+/// plays through as one of thousands does, and a short one at its
+/// usual pace.
+constexpr double kRunSeconds = 30;
+constexpr double kSlowestRowsPerSecond = 50;
+
+void TakeRunPace(ConfigurationFields& f) {
+    const SpeedChoice pace = ChooseSpeed(std::max(kSlowestRowsPerSecond, double(f.lineCount) / kRunSeconds));
+    f.step = pace.step, f.frameDelayMs = pace.delayMs;
+}
+
 /// Whether LoadFile reads `path` as a table: a table by its content, or a
 /// regular file that is no configuration either.
 bool ReadsAsTable(const std::string& path) {
@@ -65,6 +79,7 @@ bool ReadTableInto(LoadedSimulation& fresh, Host& host, const std::string& path,
     if (loading) *loading = was;
     if (result != DataResult::Ok) return false;
     InferTableConfiguration(fresh);
+    TakeRunPace(fresh.fields);
     return true;
 }
 

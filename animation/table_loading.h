@@ -31,7 +31,8 @@ FileKind KindOfFile(const std::string& path);
 /// leaves the simulation loaded before as it was. Returns 1 when loaded.
 int LoadTable(SimulationState& state, PlotBox& plot, Host& host, const std::string& path, ViewPlane plane);
 /// What LoadTable reads, into `fresh`, with `columns` as the view chose
-/// them; nothing is shown. Commands wait for the read (`control.loading`
+/// them, and a pace that plays the whole run in about 30 s (at least 50
+/// rows a second); nothing is shown. Commands wait for the read (`control.loading`
 /// is set meanwhile). False when it cannot be read, which was said.
 bool ReadTableInto(LoadedSimulation& fresh, Host& host, const std::string& path, ViewPlane plane,
                    TableColumns columns, ReadControl control);

@@ -3,14 +3,15 @@
 // of shape (rows, 61) and as an HDF5 file holding that array as "data";
 // each opened by a fresh process as File > Open opens it
 // (data_reader_bench --load), alternating with a read of the same file's
-// bytes from the page cache (array_bench --read), and with ORBIVEX the first
+// bytes from the page cache (array_bench --read, --hold), and with ORBIVEX the first
 // picture of each (`ORBIVEX --render OUT.png --size 64x64 FILE`). Prints
 // each round, the medians, the ratios asked of the formats and each
 // reader's peak memory over the table's, with the load average before and
 // after.
 //
 //   array_bench [MEGABYTES] [ROUNDS] [ORBIVEX]
-//   array_bench --read FILE    reads FILE's bytes and exits
+//   array_bench --read FILE    reads FILE's bytes through a small buffer and exits
+//   array_bench --hold FILE    reads them into memory of the file's size and exits
 
 #include <hdf5.h>
 
@@ -19,21 +20,30 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "fresh_process.h"
 #include "random_table.h"
 
 namespace {
 
-/// Reads the file's bytes once, as the cheapest load of it could.
-int ReadOnce(const char* path) {
+/// Reads the file's bytes from the page cache: into one small buffer
+/// (the copy alone), or with `hold` into memory of the file's size, as the
+/// cheapest load of its values could (the copy and the fresh pages that
+/// hold it).
+int ReadOnce(const char* path, bool hold) {
     const int fd = ::open(path, O_RDONLY);
     if (fd < 0) return 1;
-    std::vector<char> buffer(std::size_t(1) << 20);
-    uint64_t sum = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) sum += uint8_t(buffer[0]);
+    const std::size_t size = std::size_t(::lseek(fd, 0, SEEK_END));
+    const std::size_t room = hold ? size : std::min<std::size_t>(size, std::size_t(1) << 20);
+    std::unique_ptr<char[]> bytes(new char[std::max<std::size_t>(room, 1)]);
+    std::size_t done = 0;
+    for (ssize_t got;
+         done < size && (got = ::pread(fd, bytes.get() + (hold ? done : 0),
+                                       hold ? size - done : std::min(room, size - done), off_t(done))) > 0;)
+        done += std::size_t(got);
     ::close(fd);
-    return sum == uint64_t(-1) ? 1 : 0;
+    return done == size ? 0 : 1;
 }
 
 /// The values of the text table `data`, row after row.
@@ -78,7 +88,8 @@ struct Case {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadOnce(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadOnce(argv[2], false);
+    if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) return ReadOnce(argv[2], true);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 300.0;
     const int rounds = std::max(3, argc > 2 ? std::atoi(argv[2]) : 5);
@@ -106,10 +117,9 @@ int main(int argc, char** argv) {
                 double(std::filesystem::file_size(npy)) / 1e6, double(std::filesystem::file_size(h5)) / 1e6,
                 tableMiB, LoadAverage().c_str());
     std::vector<Case> cases = {
-        {"CSV, whole table", {loader, "--load", csv}},
-        {".npy, whole table", {loader, "--load", npy}},
-        {"HDF5, whole table", {loader, "--load", h5}},
-        {".npy, its bytes read", {self, "--read", npy}},
+        {"CSV, whole table", {loader, "--load", csv}},   {".npy, whole table", {loader, "--load", npy}},
+        {"HDF5, whole table", {loader, "--load", h5}},   {".npy, its bytes read", {self, "--read", npy}},
+        {".npy, its bytes held", {self, "--hold", npy}},
     };
     if (!viewer.empty())
         for (const auto& [name, file] :
@@ -138,10 +148,13 @@ int main(int argc, char** argv) {
         std::printf("  %-24s %.3f s  peak %.1f MiB = table + %.1f MiB\n", c.name, median[c.name],
                     c.peakKiB / 1024.0, c.peakKiB / 1024.0 - tableMiB);
     }
-    std::printf(".npy opens %.2fx as fast as CSV; takes %.2fx its bytes' read; HDF5 takes %.2fx .npy\n",
-                median["CSV, whole table"] / median[".npy, whole table"],
-                median[".npy, whole table"] / median[".npy, its bytes read"],
-                median["HDF5, whole table"] / median[".npy, whole table"]);
+    std::printf(
+        ".npy opens %.2fx as fast as CSV; takes %.2fx its bytes' read, %.2fx their holding; HDF5 takes "
+        "%.2fx .npy\n",
+        median["CSV, whole table"] / median[".npy, whole table"],
+        median[".npy, whole table"] / median[".npy, its bytes read"],
+        median[".npy, whole table"] / median[".npy, its bytes held"],
+        median["HDF5, whole table"] / median[".npy, whole table"]);
     if (!viewer.empty())
         std::printf("first picture: .npy %.2fx as fast as CSV; HDF5 %.2fx .npy\n",
                     median["CSV, first picture"] / median[".npy, first picture"],

@@ -178,9 +178,10 @@ bool MakeTables(LoadedSimulation& s, Host& host, const ArrayPlan& plan) {
     s.sizeBodyLists(bodies);
     s.columnCount = 2 * bodies + 1;
     const int32_t rows = int32_t(plan.rows);
-    s.rows = AllocateTable(rows, s.columnCount);
+    // As a text table's: on huge pages where the rows fill them.
+    s.rows = AllocateTableCapacity(rows, s.columnCount, rows);
     if (s.rows && plan.layout.threeDimensional()) {
-        s.depth = AllocateDepth(rows, bodies);
+        s.depth = AllocateDepthCapacity(rows, bodies, rows);
         if (!s.depth) FreeTable(s.rows);
     }
     if (s.rows && !plan.layout.velocities.empty()) {

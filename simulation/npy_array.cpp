@@ -220,7 +220,6 @@ bool NpyArray::ReadRows(int64_t first, int64_t rows, double* out, std::string& e
         const char* bytes = source_.View(from, n * item, error);
         if (!bytes) return false;
         Widen(header_, bytes, n, out, 1);
-        source_.Release(from, from + n * item);
         return true;
     }
     // Fortran order: each value after the first axis has its rows together.
@@ -241,7 +240,6 @@ bool NpyArray::ReadRows(int64_t first, int64_t rows, double* out, std::string& e
         const char* bytes = source_.View(from, std::size_t(rows) * item, error);
         if (!bytes) return false;
         Widen(header_, bytes, std::size_t(rows), out + place, width);
-        source_.Release(from, from + std::size_t(rows) * item);
     }
     return true;
 }

@@ -14,8 +14,6 @@ public:
     /// The `n` bytes from `offset` (within size()), valid until the next
     /// call; null with `error` when they cannot be read.
     virtual const char* View(uint64_t offset, std::size_t n, std::string& error) = 0;
-    /// The bytes [from, to) are not needed again: their memory may go.
-    virtual void Release(uint64_t /*from*/, uint64_t /*to*/) {}
 };
 
 /// What the header of a .npy array says.

@@ -1,13 +1,14 @@
-// A lone .npy file, mapped into memory: its elements are read where they
-// lie, and the pages read are given back as the read goes on, so that
-// memory holds the table and not the file.
+// A lone .npy file, read a span at a time into one buffer, so that memory
+// holds the table and one span, never the file. (Reading the spans from a
+// mapping of the file was twice as slow, for the page faults.)
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "array_file.h"
 #include "file_access.h"
@@ -15,14 +16,12 @@
 
 namespace {
 
-class MappedFile final : public ByteSource {
+class FileSource final : public ByteSource {
 public:
-    MappedFile(const char* data, uint64_t size) : data_(data), size_(size) {}
-    ~MappedFile() override {
-        if (size_ > 0) ::munmap(const_cast<char*>(data_), size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~FileSource() override { ::close(fd_); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
 
     uint64_t size() const override { return size_; }
     const char* View(uint64_t offset, std::size_t n, std::string& error) override {
@@ -30,24 +29,28 @@ public:
             error = "the file ends before it";
             return nullptr;
         }
-        return data_ + offset;
-    }
-    void Release(uint64_t from, uint64_t to) override {
-        // Only whole pages go: a page's other bytes may be read later.
-        const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
-        const uint64_t begin = (from + page - 1) / page * page, end = to / page * page;
-        if (end > begin) ::madvise(const_cast<char*>(data_) + begin, end - begin, MADV_DONTNEED);
+        buffer_.resize(n);
+        for (std::size_t done = 0; done < n;) {
+            const ssize_t got = ::pread(fd_, buffer_.data() + done, n - done, off_t(offset + done));
+            if (got <= 0) {
+                error = got < 0 ? std::strerror(errno) : "the file ends before it";
+                return nullptr;
+            }
+            done += std::size_t(got);
+        }
+        return buffer_.data();
     }
 
 private:
-    const char* data_;
+    int fd_;
     uint64_t size_;
+    std::vector<char> buffer_;
 };
 
 class NpyFile final : public ArrayFile {
 public:
-    NpyFile(std::unique_ptr<MappedFile> mapped, NpyHeader header, const std::string& name)
-        : mapped_(std::move(mapped)), array_(std::move(header), *mapped_) {
+    NpyFile(std::unique_ptr<FileSource> source, NpyHeader header, const std::string& name)
+        : source_(std::move(source)), array_(std::move(header), *source_) {
         arrays_.push_back(InfoOf(array_.header(), name));
     }
     bool ReadRows(std::size_t, int64_t first, int64_t rows, double* out, std::string& error) override {
@@ -65,32 +68,36 @@ private:
         return false;
     }
 
-    std::unique_ptr<MappedFile> mapped_;
+    std::unique_ptr<FileSource> source_;
     NpyArray array_;
 };
 
 }  // namespace
 
 std::unique_ptr<ArrayFile> OpenNpyFile(const std::string& path, const std::string& name, std::string& error) {
-    const OpenedFile file(OpenRegularFile(path));
+    const int fd = OpenRegularFile(path);
     struct stat info {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) {
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
         error = name + " cannot be read: " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    const uint64_t size = uint64_t(info.st_size);
-    void* data = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd(), 0) : nullptr;
-    if (data == MAP_FAILED) {
-        error = name + " cannot be read: " + std::strerror(errno);
-        return nullptr;
-    }
-    if (size > 0) ::madvise(data, size, MADV_SEQUENTIAL);
-    auto mapped = std::make_unique<MappedFile>(static_cast<const char*>(data), size);
-    NpyHeader header;
+    auto source = std::make_unique<FileSource>(fd, uint64_t(info.st_size));
+    // The header: its first bytes say how long it is.
     std::string why;
-    if (!ParseNpyHeader(std::string_view(static_cast<const char*>(data), size), header, why)) {
+    const char* start = source->View(0, std::size_t(std::min<uint64_t>(12, source->size())), why);
+    const uint64_t headerBytes = start ? NpyHeaderBytes(std::string_view(start, 12)) : 0;
+    const char* header = headerBytes >= 12 && headerBytes <= source->size()
+                             ? source->View(0, std::size_t(headerBytes), why)
+                             : start;
+    NpyHeader parsed;
+    if (!header ||
+        !ParseNpyHeader(
+            std::string_view(header, header == start ? std::size_t(std::min<uint64_t>(12, source->size()))
+                                                     : std::size_t(headerBytes)),
+            parsed, why)) {
         error = name + " is not a NumPy array that can be read: " + why;
         return nullptr;
     }
-    return std::make_unique<NpyFile>(std::move(mapped), std::move(header), name);
+    return std::make_unique<NpyFile>(std::move(source), std::move(parsed), name);
 }
