@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "animation/dated_time.h"
 #include "animation/compared_runs.h"
 #include "animation/drawing_routines.h"
 #include "animation/plot_notes.h"
@@ -929,6 +930,7 @@ int ClockDecimals(const SimulationState& s) {
 
 std::string ClockTextAt(const SimulationState& s, int32_t row) {
     if (row < 0 || row >= s.loaded().usableRows()) return {};
+    if (std::optional<std::string> date = DatedTime(s.loaded(), s.loaded().rows->time(row))) return *date;
     const std::string line = Format("t = %.*f", ClockDecimals(s), s.loaded().rows->time(row));
     return s.loaded().fields.timeUnit.empty() ? line : line + " " + s.loaded().fields.timeUnit;
 }
