@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "animation/dated_time.h"
 #include "animation/animation_commands.h"
+#include "animation/dated_time.h"
 #include "animation/playback_range.h"
 #include "animation/playback_speed.h"
 #include "animation/shown_row.h"

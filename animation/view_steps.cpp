@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "animation/dated_time.h"
 #include "animation/compared_runs.h"
+#include "animation/dated_time.h"
 #include "animation/drawing_routines.h"
 #include "animation/playback_range.h"
 #include "animation/plot_notes.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "animation/dated_time.h"
 #include "animation/compared_runs.h"
+#include "animation/dated_time.h"
 #include "animation/drawing_routines.h"
 #include "animation/plot_notes.h"
 #include "animation/simulation_state.h"

@@ -1,7 +1,7 @@
 #include "calendar_date.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/format.h"
@@ -41,8 +41,7 @@ void CivilFromDays(int64_t days, int64_t& y, int& m, int& d) {
     days += 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const int64_t shifted = (5 * dayOfYear + 2) / 153;
     d = int(dayOfYear - (153 * shifted + 2) / 5 + 1);
@@ -100,7 +99,8 @@ std::string ReadTimeOfDay(std::string_view t, std::size_t at, int64_t& micros) {
         if (!Digits(t, at, 2, oh)) return kForm;
         if (at < t.size() && t[at] == ':') ++at;
         if (at < t.size() && !Digits(t, at, 2, om)) return kForm;
-        if (oh > 23 || om > 59) return Format("%c%02d:%02d is no offset from UTC", sign < 0 ? '-' : '+', oh, om);
+        if (oh > 23 || om > 59)
+            return Format("%c%02d:%02d is no offset from UTC", sign < 0 ? '-' : '+', oh, om);
         offset = sign * (int64_t(oh) * 60 + om) * 60000000;
     }
     if (at != t.size()) return kForm;
@@ -122,14 +122,18 @@ DateCell ReadMicros(std::string_view t, int64_t& micros, std::string& why) {
         why = kForm;
         return DateCell::BadDate;
     }
-    if (year == 0) why = "there is no year 0 in the calendar";
-    else if (month < 1 || month > 12) why = Format("there is no month %d", month);
+    if (year == 0)
+        why = "there is no year 0 in the calendar";
+    else if (month < 1 || month > 12)
+        why = Format("there is no month %d", month);
     else if (day < 1 || day > DaysInMonth(year, month))
         why = Format("%s %d has %d days", kMonthNames[month - 1], year, DaysInMonth(year, month));
     int64_t ofDay = 0;
     if (why.empty() && at < t.size()) {
-        if (t[at] != 'T' && t[at] != ' ') why = kForm;
-        else why = ReadTimeOfDay(t, at + 1, ofDay);
+        if (t[at] != 'T' && t[at] != ' ')
+            why = kForm;
+        else
+            why = ReadTimeOfDay(t, at + 1, ofDay);
     }
     if (!why.empty()) return DateCell::BadDate;
     micros = (DaysFromCivil(year, month, day) - kDays1970To2000) * kMicrosADay + ofDay;
@@ -173,7 +177,6 @@ double DaysOfMicros(int64_t n) {
     return best;
 }
 
-
 constexpr int64_t kResolutionMicros[] = {kMicrosADay, 60000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
 
 }  // namespace
@@ -202,7 +205,8 @@ TimeDating DatingOfName(std::string_view name) {
     const std::string head = lower.substr(0, joint);
     if (joint != std::string::npos) {
         const std::string scale = lower.substr(joint + 1);
-        if (scale.empty() || scale.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+        if (scale.empty() ||
+            scale.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
             return TimeDating::None;
     }
     if (head == "jd" || head == "bjd" || head == "hjd") return TimeDating::Julian;
@@ -218,9 +222,10 @@ double DayNumberOf2000(TimeDating dating) {
 
 int DateResolution(double first, double step, TimeDating dating) {
     // The finest step the doubles near `first` tell apart, in microseconds.
-    const double spacing = std::isfinite(first) ? (std::nextafter(std::fabs(first), HUGE_VAL) - std::fabs(first)) *
-                                                       double(kMicrosADay)
-                                                : 0.0;
+    const double spacing =
+        std::isfinite(first)
+            ? (std::nextafter(std::fabs(first), HUGE_VAL) - std::fabs(first)) * double(kMicrosADay)
+            : 0.0;
     const double days = std::isfinite(first) ? first - DayNumberOf2000(dating) : 0.0;
     const double since = days - std::floor(days);
     int resolution = kToTheDay;
@@ -230,7 +235,8 @@ int DateResolution(double first, double step, TimeDating dating) {
     };
     for (int i = 0; i < 9 && double(kResolutionMicros[i]) >= 2 * spacing; ++i) {
         resolution = i - 2;  // kToTheDay, kToTheMinute, then decimals of a second
-        if (whole(since, kResolutionMicros[i]) && (!(step > 0 && std::isfinite(step)) || whole(step, kResolutionMicros[i])))
+        if (whole(since, kResolutionMicros[i]) &&
+            (!(step > 0 && std::isfinite(step)) || whole(step, kResolutionMicros[i])))
             break;
     }
     return resolution;
@@ -258,7 +264,6 @@ std::string DateText(double t, TimeDating dating, int resolution) {
     const int64_t rest = micros % 60000000;
     text += Format(":%02d", int(rest / 1000000));
     const int decimals = index - 2;
-    if (decimals > 0)
-        text += Format(".%0*lld", decimals, static_cast<long long>(rest % 1000000 / (unit)));
+    if (decimals > 0) text += Format(".%0*lld", decimals, static_cast<long long>(rest % 1000000 / (unit)));
     return text;
 }

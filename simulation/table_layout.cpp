@@ -129,8 +129,9 @@ bool HoldsName(const char* begin, const char* end) {
     std::string bad;
     for (std::size_t at = 0; at < line.size();) {
         const std::size_t next = std::min(line.find_first_of(",; \t\f\v\r", at), line.size());
-        if (next > at && ParseTableLine(line.data() + at, line.data() + next, TableSeparator::Blank, &value,
-                                        1, count, bad) == TableLineResult::BadCell &&
+        if (next > at &&
+            ParseTableLine(line.data() + at, line.data() + next, TableSeparator::Blank, &value, 1, count,
+                           bad) == TableLineResult::BadCell &&
             !IsDatePiece(bad))
             return true;
         at = next + 1;
@@ -367,7 +368,8 @@ void SettleDating(TableLayout& layout) {
     if (layout.dating == TimeDating::None) return;
     std::string unit = layout.timeUnit;
     for (char& c : unit) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (layout.dating == TimeDating::Calendar || unit.empty() || unit == "d" || unit == "day" || unit == "days")
+    if (layout.dating == TimeDating::Calendar || unit.empty() || unit == "d" || unit == "day" ||
+        unit == "days")
         layout.timeUnit = "d";
     else
         layout.dating = TimeDating::None;

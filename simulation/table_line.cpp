@@ -126,8 +126,8 @@ bool ReadPlainCells(const char* p, const char* end, TableSeparator separator, do
 }  // namespace
 
 TableLineResult ParseTableLine(const char* begin, const char* end, TableSeparator separator, double* values,
-                               std::size_t capacity, std::size_t& count, std::string& bad,
-                               bool decimalComma, int32_t dateCell) {
+                               std::size_t capacity, std::size_t& count, std::string& bad, bool decimalComma,
+                               int32_t dateCell) {
     thread_local std::string scratch;
     const char* p = StartOfCells(begin, end);
     count = 0;
@@ -204,9 +204,9 @@ TableError NotANumberError(int64_t line, int32_t column, std::string_view text, 
     const char* mark = nullptr;
     // Only a column of dates refuses an empty cell or a number.
     if (text.empty() || ReadCell(begin, end, TableSeparator::Blank, decimalComma, value, scratch)) {
-        e.message = Format("Line %lld, column %d: %s where the time column holds dates",
-                           static_cast<long long>(line), column,
-                           text.empty() ? "an empty cell" : ("'" + shown + "' is a number").c_str());
+        e.message =
+            Format("Line %lld, column %d: %s where the time column holds dates", static_cast<long long>(line),
+                   column, text.empty() ? "an empty cell" : ("'" + shown + "' is a number").c_str());
         return e;
     }
     if (decimalComma && text.find('.') != std::string_view::npos &&

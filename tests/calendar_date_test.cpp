@@ -18,7 +18,7 @@ TEST(CalendarDate, CellsReadAsDaysSince2000) {
         {"2000-01-01", 0},
         {"2000-01-01T12:00", 0.5},
         {"2000-01-01 06:00:00.25", 0.25 + 0.25 / 86400},
-        {"2000-03-01", 60},  // 2000 is a leap year
+        {"2000-03-01", 60},      // 2000 is a leap year
         {"1900-03-01", -36465},  // 1900 is not
         {"1970-01-01", -10957},
         {"0001-01-01", -730119},
@@ -47,7 +47,8 @@ TEST(CalendarDate, DateShapedCellsThatAreNoDateSayWhy) {
         {"0000-01-01", "there is no year 0 in the calendar"},
         {"2000-01-01 24:00", "24:00 is no time of day"},
         {"2000-01-01 23:59:60", "a leap second (:60) has no place in a count of days"},
-        {"2000-01-01 12:00:00.1234567", "dates are read to the microsecond, with at most six decimals of a second"},
+        {"2000-01-01 12:00:00.1234567",
+         "dates are read to the microsecond, with at most six decimals of a second"},
         {"2000-01-01T12:00+24:00", "+24:00 is no offset from UTC"},
     };
     for (const auto& c : cases) {
@@ -66,8 +67,9 @@ TEST(CalendarDate, DateShapedCellsThatAreNoDateSayWhy) {
 }
 
 TEST(CalendarDate, MicrosecondsComeBackAsWritten) {
-    for (const char* text : {"2000-01-01 00:00:00.000001", "1999-12-31 23:59:59.999999", "1641-03-01 00:00:00.000001",
-                             "2358-11-09 23:59:59.999999", "2024-02-29 12:34:56.789012"}) {
+    for (const char* text :
+         {"2000-01-01 00:00:00.000001", "1999-12-31 23:59:59.999999", "1641-03-01 00:00:00.000001",
+          "2358-11-09 23:59:59.999999", "2024-02-29 12:34:56.789012"}) {
         double days = 0;
         ASSERT_EQ(ReadDateCell(text, days), DateCell::Date);
         EXPECT_EQ(DateText(days, TimeDating::Calendar, 6), text);
@@ -100,7 +102,8 @@ TEST(CalendarDate, DatedTimesWriteAsDates) {
     EXPECT_EQ(DateText(0.5, TimeDating::Calendar, kToTheMinute), "2000-01-01 12:00");
     EXPECT_EQ(DateText(2451545.0, TimeDating::Julian, kToTheMinute), "2000-01-01 12:00");
     EXPECT_EQ(DateText(51544.25, TimeDating::ModifiedJulian, 0), "2000-01-01 06:00:00");
-    EXPECT_EQ(DateText(-0.5, TimeDating::Calendar, kToTheDay), "1999-12-31");  // rounds to the nearer midnight
+    EXPECT_EQ(DateText(-0.5, TimeDating::Calendar, kToTheDay),
+              "1999-12-31");  // rounds to the nearer midnight
     EXPECT_EQ(DateText(1 - 1e-9, TimeDating::Calendar, kToTheMinute), "2000-01-02 00:00");
     EXPECT_EQ(DateText(NAN, TimeDating::Calendar, 0), "no date");
     EXPECT_EQ(DateText(2921940.0, TimeDating::Calendar, 0), "t = 2.92194e+06 d");

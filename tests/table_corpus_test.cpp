@@ -78,8 +78,8 @@ void Found(const fs::path& table, std::map<std::string, std::string>& text,
     text["revolution"] = std::to_string(RowsOfSlowestRevolution(*loaded.rows, rows, bodies));
     text["trail"] = std::to_string(loaded.fields.pointsPerOrbit);
     const TimeDating dating = loaded.tableLayout.dating;
-    text["dated"] = dating == TimeDating::Calendar ? "date"
-                    : dating == TimeDating::Julian ? "jd"
+    text["dated"] = dating == TimeDating::Calendar         ? "date"
+                    : dating == TimeDating::Julian         ? "jd"
                     : dating == TimeDating::ModifiedJulian ? "mjd"
                                                            : "";
     std::erase_if(text, [](const auto& entry) { return entry.second.empty(); });
