@@ -229,11 +229,12 @@ int DateResolution(double first, double step, TimeDating dating) {
     const double days = std::isfinite(first) ? first - DayNumberOf2000(dating) : 0.0;
     const double since = days - std::floor(days);
     int resolution = kToTheDay;
-    const auto whole = [](double d, int64_t unit) {
-        const double units = d * double(kMicrosADay) / double(unit);
-        return std::fabs(units - std::round(units)) < 1e-6 * std::max(1.0, std::fabs(units)) + 1e-3;
+    // Whole within half a microsecond, or the spacing of the doubles.
+    const double tolerance = std::max(0.5, spacing);
+    const auto whole = [&](double d, int64_t unit) {
+        return std::fabs(std::remainder(d * double(kMicrosADay), double(unit))) <= tolerance;
     };
-    for (int i = 0; i < 9 && double(kResolutionMicros[i]) >= 2 * spacing; ++i) {
+    for (int i = 0; i < 9 && double(kResolutionMicros[i]) > spacing; ++i) {
         resolution = i - 2;  // kToTheDay, kToTheMinute, then decimals of a second
         if (whole(since, kResolutionMicros[i]) &&
             (!(step > 0 && std::isfinite(step)) || whole(step, kResolutionMicros[i])))

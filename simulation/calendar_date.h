@@ -27,8 +27,9 @@ enum class DateCell {
 /// time, 'Z' or an offset "+HH:MM" (also "+HHMM", "+HH"), as the days since
 /// 2000-01-01 00:00 (UTC when an offset is given). Days count from the
 /// exact number of microseconds, rounded once to the nearest double, as
-/// Python's timedelta division gives them; between the years 1641 and
-/// 2358 the text's microseconds come back from the double exactly.
+/// Python's timedelta division gives them; within 2^16 days of 2000
+/// (1820-07-27 to 2179-06-07) the text's microseconds come back from the
+/// double exactly, and further off a double holds less.
 DateCell ReadDateCell(std::string_view cell, double& days);
 
 /// Whether the cell is a date alone, "YYYY-MM-DD", after which a time may
