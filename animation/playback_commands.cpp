@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "animation/animation_commands.h"
+#include "animation/dated_time.h"
 #include "animation/playback_range.h"
 #include "animation/playback_speed.h"
 #include "animation/shown_row.h"
@@ -131,6 +132,8 @@ std::string PlaybackReadout(const SimulationState& s) {
     const std::optional<ShownRow> shown =
         s.loaded().dataLoaded ? RowShown(s, s.playback.position) : std::nullopt;
     if (!shown) return {};
+    if (const std::optional<std::string> date = DatedTime(s.loaded(), shown->time))
+        return Format("%s \u00B7 row %d of %d", date->c_str(), shown->row, s.loaded().rowsInData());
     return Format("t = %.3f%s \u00B7 row %d of %d", shown->time, UnitAfter(s).c_str(), shown->row,
                   s.loaded().rowsInData());
 }
@@ -139,6 +142,8 @@ std::string EndOfDataReadout(const SimulationState& s) {
     const std::optional<ShownRow> shown =
         s.loaded().dataLoaded ? RowShown(s, s.playback.position) : std::nullopt;
     if (!shown) return {};
+    if (const std::optional<std::string> date = DatedTime(s.loaded(), shown->time))
+        return Format("End of data: row %d, %s", shown->row, date->c_str());
     return Format("End of data: row %d, t = %.3f%s", shown->row, shown->time, UnitAfter(s).c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "animation/compared_runs.h"
+#include "animation/dated_time.h"
 #include "animation/drawing_routines.h"
 #include "animation/playback_range.h"
 #include "animation/plot_notes.h"
@@ -139,6 +140,8 @@ bool TakeStartRequest(SimulationState& s) {
 std::string StatusLine(const SimulationState& s, int row) {
     const std::optional<ShownRow> shown = RowShown(s, row);
     if (!shown) return {};
+    if (const std::optional<std::string> date = DatedTime(s.loaded(), shown->time))
+        return Format("N=%d %s", shown->row, date->c_str());
     const std::string line = Format("N=%d t=%6.3lf", shown->row, shown->time);
     return s.loaded().fields.timeUnit.empty() ? line : line + " " + s.loaded().fields.timeUnit;
 }

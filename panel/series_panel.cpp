@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "animation/dated_time.h"
 #include "animation/simulation_state.h"
 #include "animation/trail_fade.h"
 #include "base/format.h"
@@ -13,6 +14,7 @@
 #include "plot/axis_ticks.h"
 #include "plot/drawing_surface.h"
 #include "publication/publication_paint.h"
+#include "simulation/calendar_date.h"
 
 namespace {
 
@@ -97,8 +99,29 @@ std::pair<double, double> ValueRange(const PanelSeries& series, const PanelPlot&
 double LineWidth(const PanelLayout& layout) { return std::max(1.0, layout.m.font * 0.09); }
 
 std::string TimeTitle(const SimulationState& s) {
+    if (DatedTime(s.loaded(), 0)) return "date";
     const std::string& unit = s.loaded().fields.timeUnit;
     return unit.empty() ? "t" : "t [" + unit + "]";
+}
+
+/// The time axis's ticks; for a dated time, at round numbers of days since
+/// 2000-01-01 (midnights), whatever day number the table counts from.
+AxisTicks TimeTicks(const SimulationState& s, double from, double to) {
+    const double start = DatedTime(s.loaded(), 0) ? DayNumberOf2000(s.loaded().tableLayout.dating) : 0.0;
+    AxisTicks ticks = ChooseTicks(from - start, to - start);
+    for (double& v : ticks.values) v += start;
+    return ticks;
+}
+
+/// The ticks' dates, written as finely as the ticks' step needs; none for
+/// a time that is no date.
+std::vector<std::string> DateLabels(const SimulationState& s, const AxisTicks& ticks) {
+    std::vector<std::string> labels;
+    if (!DatedTime(s.loaded(), 0) || ticks.values.empty()) return labels;
+    const TimeDating dating = s.loaded().tableLayout.dating;
+    const int resolution = DateResolution(ticks.values.front(), ticks.step, dating);
+    for (const double v : ticks.values) labels.push_back(DateText(v, dating, resolution));
+    return labels;
 }
 
 /// The notes above the plots, a line each: which mu when a plot's values
@@ -347,7 +370,7 @@ void PaintSeriesPanel(const SimulationState& s, const PanelSeries& series, const
                              "Cannot plot " + series.madeFrom.list + ": " + series.problem, centred);
             return;
         }
-        const AxisTicks timeTicks = ChooseTicks(layout.from, layout.to);
+        const AxisTicks timeTicks = TimeTicks(s, layout.from, layout.to);
         const double gap = 2 * m.pad;
         for (std::size_t k = 0; k < layout.plots.size(); ++k) {
             const PlotBox& plot = layout.plots[k];
@@ -399,7 +422,8 @@ void PaintSeriesPanel(const SimulationState& s, const PanelSeries& series, const
                            .y = across ? std::string() : title,
                            .xLabels = last,
                            .band = {0, k == 0 ? 0 : box.top - gap / 2, double(layout.width),
-                                    last ? double(layout.height) : box.bottom + gap / 2}});
+                                    last ? double(layout.height) : box.bottom + gap / 2},
+                           .xTickLabels = last ? DateLabels(s, timeTicks) : std::vector<std::string>()});
         }
         DrawLegend(series, layout, surface);
         const std::vector<std::string> notes = PanelNotes(series);

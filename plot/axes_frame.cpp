@@ -64,7 +64,9 @@ void DrawAxesFrame(const PlotBox& plot, DrawingSurface& surface, const ViewRect&
     double xLabelsLeft = band.right, xLabelsRight = band.left;
     if (texts.xLabels) {
         for (const double v : xTicks.values) {
-            labels.push_back(TickLabel(v, xTicks.decimals));
+            labels.push_back(texts.xTickLabels.size() == xTicks.values.size()
+                                 ? texts.xTickLabels[labels.size()]
+                                 : TickLabel(v, xTicks.decimals));
             widths.push_back(surface.TextExtent(labels.back(), m.font).x);
             centres.push_back(ClampLabel(plot.MapExact(v, 0).x, widths.back(), band.left, band.right));
         }

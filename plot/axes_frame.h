@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/colour.h"
 #include "plot/axis_ticks.h"
@@ -32,6 +33,9 @@ struct FrameTexts {
     std::string x, y, title;
     bool xLabels = true;
     ViewRect band;
+    /// The x ticks' labels, one a tick, in place of their numbers (dates on
+    /// a time axis); numbers when empty.
+    std::vector<std::string> xTickLabels = {};
 };
 
 /// The frame of `box`, the ticks `x` and `y` pointing in on all four sides,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "animation/compared_runs.h"
+#include "animation/dated_time.h"
 #include "animation/drawing_routines.h"
 #include "animation/plot_notes.h"
 #include "animation/simulation_state.h"
@@ -929,6 +930,7 @@ int ClockDecimals(const SimulationState& s) {
 
 std::string ClockTextAt(const SimulationState& s, int32_t row) {
     if (row < 0 || row >= s.loaded().usableRows()) return {};
+    if (std::optional<std::string> date = DatedTime(s.loaded(), s.loaded().rows->time(row))) return *date;
     const std::string line = Format("t = %.*f", ClockDecimals(s), s.loaded().rows->time(row));
     return s.loaded().fields.timeUnit.empty() ? line : line + " " + s.loaded().fields.timeUnit;
 }

@@ -34,7 +34,7 @@ TableRowReader::Line TableRowReader::ReadCells(const char* begin, const char* en
     if (header) return Line::Skipped;
     const std::size_t wanted = std::size_t(std::max(layout_.cells, 0));
     switch (ParseTableLine(begin, end, layout_.separator, cells_.data(), wanted, count_, bad_,
-                           layout_.decimalComma)) {
+                           layout_.decimalComma, layout_.dateCell())) {
         case TableLineResult::Blank:
         case TableLineResult::Comment:
             return Line::Skipped;
@@ -48,7 +48,7 @@ TableRowReader::Line TableRowReader::ReadCells(const char* begin, const char* en
         // Read the whole line again, so that the message counts all its cells.
         std::vector<double> all(std::size_t(end - begin) / 2 + 1);
         notANumber_ = ParseTableLine(begin, end, layout_.separator, all.data(), all.size(), count_, bad_,
-                                     layout_.decimalComma) == TableLineResult::BadCell;
+                                     layout_.decimalComma, layout_.dateCell()) == TableLineResult::BadCell;
         return Line::Bad;
     }
     if (count_ < wanted) {

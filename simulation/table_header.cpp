@@ -55,9 +55,17 @@ ColumnName ReadName(std::string_view cell) {
     return n;
 }
 
+/// "t", "time", "date", "datetime", or a Julian day number's name (jd, mjd_tt...).
 bool IsTimeName(std::string_view name) {
     const std::string lower = Lowered(name);
-    return lower == "t" || lower == "time";
+    return lower == "t" || lower == "time" || lower == "date" || lower == "datetime" ||
+           DatingOfName(lower) != TimeDating::None;
+}
+
+/// The time column named `name`, found: a Julian day number's name dates
+/// it, unless its cells are dates already.
+void TakeTimeName(std::string_view name, TableLayout& layout) {
+    if (layout.dating == TimeDating::None) layout.dating = DatingOfName(ReadName(name).name);
 }
 
 /// The coordinate a name gives: its axis (0 for x, 1 for y, 2 for z; -1 when
@@ -240,6 +248,7 @@ bool ReadLongHeader(const std::vector<std::string_view>& cells, TableLayout& lay
     if (time < 0 || body < 0 || axes[0] < 0 || axes[1] < 0) return false;
     layout.cells = static_cast<int32_t>(cells.size());
     layout.timeColumn = time;
+    TakeTimeName(cells[std::size_t(time)], layout);
     layout.bodyColumn = body;
     layout.lineColumns = TableBodyColumns{axes[0], axes[1], axes[2]};
     layout.timeUnit = ShownText(timeUnit);
@@ -327,6 +336,7 @@ HeaderMeaning ReadTableHeader(const std::vector<std::string_view>& cells, int64_
     const bool named = std::any_of(bodies.begin(), bodies.end(),
                                    [](const NamedBody& b) { return !AllDigits(b.key) && !b.key.empty(); });
     layout.timeColumn = time;
+    TakeTimeName(cells[std::size_t(time)], layout);
     layout.timeUnit = ShownText(timeUnit);
     layout.lengthUnit = ShownText(lengthUnit);
     layout.bodies.clear();

@@ -89,13 +89,34 @@ TableSeparator SeparatorOf(const std::vector<std::string_view>& lines, bool& dec
     return semicolon ? TableSeparator::Semicolon : TableSeparator::Blank;
 }
 
-/// True when the line is numbers alone, read with `separator`.
+/// The first cell of the line [begin, end) that starts as a date; -1 when none does.
+int32_t DateCellIn(const char* begin, const char* end, TableSeparator separator) {
+    std::vector<std::string_view> cells;
+    SplitTableCells(begin, end, separator, cells);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        double days = 0;
+        if (ReadDateCell(cells[c], days) != DateCell::NotDate) return int32_t(c);
+    }
+    return -1;
+}
+
+/// True when the line is numbers alone, read with `separator`, but for a
+/// first cell that starts as a date, which may hold the time.
 bool IsNumbers(const char* begin, const char* end, TableSeparator separator, bool decimalComma,
                std::vector<double>& values) {
     std::size_t count = 0;
     std::string bad;
-    return ParseTableLine(begin, end, separator, values.data(), values.size(), count, bad, decimalComma) ==
-           TableLineResult::Cells;
+    return ParseTableLine(begin, end, separator, values.data(), values.size(), count, bad, decimalComma,
+                          DateCellIn(begin, end, separator)) == TableLineResult::Cells;
+}
+
+/// Whether a piece of a line is part of a date or a time of day
+/// ("2000-01-01", "12:00:00"), which names nothing.
+bool IsDatePiece(std::string_view piece) {
+    double days = 0;
+    return ReadDateCell(piece, days) != DateCell::NotDate ||
+           (piece.size() >= 3 && std::isdigit(static_cast<unsigned char>(piece[0])) &&
+            std::isdigit(static_cast<unsigned char>(piece[1])) && piece[2] == ':');
 }
 
 /// True when the line holds a name: some cell that is not a number, even
@@ -108,8 +129,10 @@ bool HoldsName(const char* begin, const char* end) {
     std::string bad;
     for (std::size_t at = 0; at < line.size();) {
         const std::size_t next = std::min(line.find_first_of(",; \t\f\v\r", at), line.size());
-        if (next > at && ParseTableLine(line.data() + at, line.data() + next, TableSeparator::Blank, &value,
-                                        1, count, bad) == TableLineResult::BadCell)
+        if (next > at &&
+            ParseTableLine(line.data() + at, line.data() + next, TableSeparator::Blank, &value, 1, count,
+                           bad) == TableLineResult::BadCell &&
+            !IsDatePiece(bad))
             return true;
         at = next + 1;
     }
@@ -184,7 +207,7 @@ bool ScanLines(std::string_view head, bool withLast, int64_t firstLine, TableLay
         std::size_t count = 0;
         const TableLineResult result =
             ParseTableLine(lines.begin(), lines.end(), layout.separator, values.data(), values.size(), count,
-                           bad, layout.decimalComma);
+                           bad, layout.decimalComma, layout.dateCell());
         const std::string_view line(lines.begin(), static_cast<std::size_t>(lines.end() - lines.begin()));
         if (result == TableLineResult::Blank) continue;
         if (result == TableLineResult::Comment) {
@@ -283,6 +306,28 @@ bool ShareUnnamedColumns(TableColumns columns, TableLayout& layout) {
 
 namespace {
 
+/// The cell of dates that the first line with cells after line `after`
+/// holds, or else the second (after a header); -1 when neither holds a date.
+int32_t FindDateCell(std::string_view head, bool withLast, TableSeparator separator, int64_t after = 0) {
+    int looked = 0;
+    for (HeadLines lines(head, withLast); looked < 2 && lines.next();) {
+        if (lines.number() <= after || !HoldsCells(lines.begin(), lines.end())) continue;
+        if (const int32_t c = DateCellIn(lines.begin(), lines.end(), separator); c >= 0) return c;
+        ++looked;
+    }
+    return -1;
+}
+
+/// False, with `error`, when the dates stand in another column than the
+/// time: only the time may be a date.
+bool DatesInTime(int32_t dateCell, int64_t dataLine, const TableLayout& layout, TableError& error) {
+    if (dateCell < 0 || dateCell == layout.timeColumn) return true;
+    error = LineError(dataLine, Format("column %d holds dates, but only the time (column %d) may",
+                                       dateCell + 1, layout.timeColumn + 1));
+    error.column = dateCell + 1;
+    return false;
+}
+
 /// DetectTableLayout from the lines of `head` that end in '\n', and also
 /// from the text after the last when `withLast`. The separator is found
 /// from the lines after the first, unless `firstRowCounts` and the first
@@ -297,8 +342,12 @@ bool DetectFrom(std::string_view head, bool whole, bool withLast, TableColumns c
     SplitTableHeader(first.data(), first.data() + first.size(), layout.separator, names);
     if (firstLine > 0 && ReadLongHeader(names, layout)) {
         layout.headerLine = firstLine;
-        return true;
+        const int32_t dateCell = FindDateCell(head, withLast, layout.separator, firstLine);
+        if (dateCell >= 0 && dateCell == layout.timeColumn) layout.dating = TimeDating::Calendar;
+        return DatesInTime(dateCell, firstLine + 1, layout, error);
     }
+    const int32_t dateCell = FindDateCell(head, withLast, layout.separator);
+    if (dateCell >= 0) layout.timeColumn = dateCell, layout.dating = TimeDating::Calendar;
     HeadScan scan;
     if (!ScanLines(head, withLast, firstLine, layout, scan, error)) return false;
     if (scan.dataLine == 0) {
@@ -314,10 +363,24 @@ bool DetectFrom(std::string_view head, bool whole, bool withLast, TableColumns c
     }
     const HeaderMeaning meaning = ReadHeaderOf(scan, layout, names, error);
     if (meaning == HeaderMeaning::Fault) return false;
-    if (meaning == HeaderMeaning::Columns) return true;
+    if (meaning == HeaderMeaning::Columns) return DatesInTime(dateCell, scan.dataLine, layout, error);
     if (!scan.textHeader.empty())
         layout.note = Format("Line %lld was read as a header", static_cast<long long>(layout.headerLine));
-    return ColumnsWithoutNames(columns, scan.dataLine, layout, error);
+    return ColumnsWithoutNames(columns, scan.dataLine, layout, error) &&
+           DatesInTime(dateCell, scan.dataLine, layout, error);
+}
+
+/// A dated time is in days: dates always, a Julian day number unless its
+/// header gives it another unit, when it is a plain number.
+void SettleDating(TableLayout& layout) {
+    if (layout.dating == TimeDating::None) return;
+    std::string unit = layout.timeUnit;
+    for (char& c : unit) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (layout.dating == TimeDating::Calendar || unit.empty() || unit == "d" || unit == "day" ||
+        unit == "days")
+        layout.timeUnit = "d";
+    else
+        layout.dating = TimeDating::None;
 }
 
 /// DetectFrom, and when the lines after the first row refuse it, again
@@ -344,10 +407,13 @@ bool DetectTableLayout(std::string_view head, bool whole, TableLayout& layout, T
     // A last line without its line end may be cut wherever its writer
     // stopped: it is looked at only when no complete line holds data.
     error = TableError{};
-    if (DetectFromRows(head, whole, false, columns, layout, error)) return true;
-    if (!error.noDataLine || !whole || head.empty() || head.back() == '\n') return false;
-    error = TableError{};
-    return DetectFromRows(head, whole, true, columns, layout, error);
+    bool found = DetectFromRows(head, whole, false, columns, layout, error);
+    if (!found && error.noDataLine && whole && !head.empty() && head.back() != '\n') {
+        error = TableError{};
+        found = DetectFromRows(head, whole, true, columns, layout, error);
+    }
+    if (found) SettleDating(layout);
+    return found;
 }
 
 namespace {

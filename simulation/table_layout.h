@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar_date.h"
+
 /// How the cells of a plain data table's line are separated. One separator
 /// holds for the whole file.
 enum class TableSeparator {
@@ -74,6 +76,11 @@ struct TableLayout {
     /// Read from a binary file's arrays rather than from text lines: it is
     /// not followed a line at a time.
     bool fromArrays = false;
+    /// Whether the time column holds dates (then in days since 2000-01-01)
+    /// or Julian day numbers named as such; the unit is then "d".
+    TimeDating dating = TimeDating::None;
+    /// The cell read as an ISO 8601 date; -1 when none is.
+    int32_t dateCell() const { return dating == TimeDating::Calendar ? timeColumn : -1; }
     bool threeDimensional() const {
         if (bodyColumn >= 0) return lineColumns.z >= 0;
         for (const TableBodyColumns& b : bodies)
@@ -118,10 +125,12 @@ enum class TableLineResult {
 /// ignored) into at most `capacity` values, cell after cell, each read by
 /// ReadTableCell; a byte-order mark before the line is skipped. `count` receives the cells read,
 /// or with BadCell the index of the bad one; more cells than `capacity` stop the read there, with `count` =
-/// capacity + 1. This is the one rule by which a table's cells are told apart and read.
+/// capacity + 1. Cell `dateCell` (from 0; none when -1) is read by
+/// ReadDateCell and holds a date, no number. This is the one rule by which
+/// a table's cells are told apart and read.
 TableLineResult ParseTableLine(const char* begin, const char* end, TableSeparator separator, double* values,
                                std::size_t capacity, std::size_t& count, std::string& bad,
-                               bool decimalComma = false);
+                               bool decimalComma = false, int32_t dateCell = -1);
 
 /// Reads a whole cell (without the blanks around it) as one number, as
 /// strtod reads it, and also: a Fortran exponent "1.5D+03" or "-2.0d-1" as
@@ -137,7 +146,8 @@ bool IsTableComment(const char* begin, const char* end);
 
 /// The texts of the cells of the line [begin, end), told apart as
 /// ParseTableLine tells them (blanks around a cell left out), for a header's
-/// names; none for a line of blanks. '#' is not special here.
+/// names; none for a line of blanks. '#' is not special here. With blanks
+/// between cells, a date and the time after it ("2000-01-01 12:00") are one cell.
 void SplitTableCells(const char* begin, const char* end, TableSeparator separator,
                      std::vector<std::string_view>& cells);
 
@@ -148,7 +158,8 @@ bool EndsWithCell(const char* begin, const char* end, std::string_view bad, Tabl
 /// "Line 17, column 4: 'abc' is not a number" and the other messages of a
 /// table's reading, made in one place so that they read alike. A cell
 /// holding a NUL byte gets NulByteError's message instead; one that reads
-/// with the decimal mark the file does not use says so.
+/// with the decimal mark the file does not use says so, one that starts as
+/// a date says why it is none, and a number where dates stand says that.
 TableError NotANumberError(int64_t line, int32_t column, std::string_view text, bool decimalComma = false);
 TableError RaggedRowError(int64_t line, int32_t cellsFound, int32_t cellsExpected);
 /// What is said of a line that is not text: it holds a NUL byte, or it is

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -74,6 +75,16 @@ CellBounds FindCell(const char* p, const char* lineEnd, TableSeparator separator
     if (separator == TableSeparator::Blank) {
         while (c.end < lineEnd && !IsBlank(*c.end)) ++c.end;
         c.next = c.end;
+        // A date and its time of day apart ("2000-01-01 12:00") are one cell.
+        if (IsBareDate(std::string_view(p, std::size_t(c.end - p)))) {
+            const char* time = c.end;
+            while (time < lineEnd && IsBlank(*time)) ++time;
+            if (lineEnd - time >= 3 && std::isdigit(static_cast<unsigned char>(time[0])) &&
+                std::isdigit(static_cast<unsigned char>(time[1])) && time[2] == ':') {
+                for (c.end = time; c.end < lineEnd && !IsBlank(*c.end);) ++c.end;
+                c.next = c.end;
+            }
+        }
     } else {
         const void* sep = std::memchr(p, SeparatorChar(separator), std::size_t(lineEnd - p));
         c.end = sep ? static_cast<const char*>(sep) : lineEnd;
@@ -115,8 +126,8 @@ bool ReadPlainCells(const char* p, const char* end, TableSeparator separator, do
 }  // namespace
 
 TableLineResult ParseTableLine(const char* begin, const char* end, TableSeparator separator, double* values,
-                               std::size_t capacity, std::size_t& count, std::string& bad,
-                               bool decimalComma) {
+                               std::size_t capacity, std::size_t& count, std::string& bad, bool decimalComma,
+                               int32_t dateCell) {
     thread_local std::string scratch;
     const char* p = StartOfCells(begin, end);
     count = 0;
@@ -124,7 +135,7 @@ TableLineResult ParseTableLine(const char* begin, const char* end, TableSeparato
     if (*p == '#') return TableLineResult::Comment;
     // The one-pass read takes '.' for the decimal mark: a file of decimal
     // commas is read cell by cell, so that a stray '.' is caught.
-    if (!decimalComma && ReadPlainCells(p, end, separator, values, capacity, count, scratch))
+    if (!decimalComma && dateCell < 0 && ReadPlainCells(p, end, separator, values, capacity, count, scratch))
         return TableLineResult::Cells;
     count = 0;
     for (;;) {
@@ -133,7 +144,11 @@ TableLineResult ParseTableLine(const char* begin, const char* end, TableSeparato
             count = capacity + 1;
             return TableLineResult::Cells;
         }
-        if (!ReadCell(p, cell.end, separator, decimalComma, values[count], scratch)) {
+        const bool read = int32_t(count) == dateCell
+                              ? ReadDateCell(std::string_view(p, std::size_t(cell.end - p)), values[count]) ==
+                                    DateCell::Date
+                              : ReadCell(p, cell.end, separator, decimalComma, values[count], scratch);
+        if (!read) {
             bad.assign(p, cell.end);
             return TableLineResult::BadCell;
         }
@@ -176,12 +191,24 @@ TableError NotANumberError(int64_t line, int32_t column, std::string_view text, 
     e.line = line;
     e.column = column;
     const std::string shown = ShownText(LeadingText(text, 40));
+    if (const std::string why = DateProblem(text); !why.empty()) {
+        e.message = Format("Line %lld, column %d: '%s' is no date: %s", static_cast<long long>(line), column,
+                           shown.c_str(), why.c_str());
+        return e;
+    }
     // A cell that reads with the other decimal mark tells of a file that mixes both.
     double value = 0;
     std::string scratch;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* mark = nullptr;
+    // Only a column of dates refuses an empty cell or a number.
+    if (text.empty() || ReadCell(begin, end, TableSeparator::Blank, decimalComma, value, scratch)) {
+        e.message =
+            Format("Line %lld, column %d: %s where the time column holds dates", static_cast<long long>(line),
+                   column, text.empty() ? "an empty cell" : ("'" + shown + "' is a number").c_str());
+        return e;
+    }
     if (decimalComma && text.find('.') != std::string_view::npos &&
         ReadCell(begin, end, TableSeparator::Blank, false, value, scratch))
         mark = "a decimal point where the file's numbers have decimal commas";

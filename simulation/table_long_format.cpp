@@ -94,10 +94,15 @@ bool LongTableReader::Line(std::string_view line, bool terminated) {
     } else if (int32_t(cells_.size()) != width) {
         error = RaggedRowError(number_, int32_t(cells_.size()), width);
     } else {
-        for (int32_t c = 0; c < width && error.message.empty(); ++c)
-            if (c != layout_.bodyColumn && !ReadTableCell(cells_[std::size_t(c)], layout_.separator,
-                                                          layout_.decimalComma, values_[std::size_t(c)]))
-                error = NotANumberError(number_, c + 1, cells_[std::size_t(c)], layout_.decimalComma);
+        for (int32_t c = 0; c < width && error.message.empty(); ++c) {
+            const std::string_view cell = cells_[std::size_t(c)];
+            double& value = values_[std::size_t(c)];
+            const bool read = c == layout_.dateCell()
+                                  ? ReadDateCell(cell, value) == DateCell::Date
+                                  : ReadTableCell(cell, layout_.separator, layout_.decimalComma, value);
+            if (c != layout_.bodyColumn && !read)
+                error = NotANumberError(number_, c + 1, cell, layout_.decimalComma);
+        }
     }
     // An empty last cell is a missing value, unless the line is unfinished:
     // then its writer may not have written the cell yet.

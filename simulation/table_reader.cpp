@@ -200,7 +200,7 @@ bool TableRowsReader::TakeLine(const char* begin, const char* stop, bool termina
     const std::size_t width = std::size_t(layout_.cells);
     std::size_t count = 0;
     const TableLineResult r = ParseTableLine(begin, stop, layout_.separator, cells.data(), width, count,
-                                             out.bad, layout_.decimalComma);
+                                             out.bad, layout_.decimalComma, layout_.dateCell());
     // An empty last cell is a missing value, unless the line is unfinished:
     // then its writer may not have written the cell yet.
     const bool open = r == TableLineResult::Cells && count == width && !terminated &&

@@ -77,12 +77,18 @@ void Found(const fs::path& table, std::map<std::string, std::string>& text,
     text["note"] = Joined(host.notes);
     text["revolution"] = std::to_string(RowsOfSlowestRevolution(*loaded.rows, rows, bodies));
     text["trail"] = std::to_string(loaded.fields.pointsPerOrbit);
+    const TimeDating dating = loaded.tableLayout.dating;
+    text["dated"] = dating == TimeDating::Calendar         ? "date"
+                    : dating == TimeDating::Julian         ? "jd"
+                    : dating == TimeDating::ModifiedJulian ? "mjd"
+                                                           : "";
     std::erase_if(text, [](const auto& entry) { return entry.second.empty(); });
     const std::array<double, 4> extent = ExtentOf(*loaded.rows, rows, bodies).Box();
     numbers["extent"].assign(extent.begin(), extent.end());
     numbers["box"].assign(loaded.fields.box.begin(), loaded.fields.box.end());
     // The square orbivex-gen gives the same positions by default.
     numbers["square"] = {SquareHalfSide(ExtentOf(*loaded.rows, rows, bodies).Farthest())};
+    for (int32_t r = 0; r < rows; ++r) numbers["times"].push_back(loaded.rows->time(r));
 }
 
 TEST(TableCorpus, EachTableGivesWhatItsExpectedFileSays) {
@@ -100,12 +106,14 @@ TEST(TableCorpus, EachTableGivesWhatItsExpectedFileSays) {
 
         std::map<std::string, std::string> expectedText = ExpectedValues(expectedPath), text;
         std::map<std::string, std::vector<double>> expectedNumbers, numbers;
-        for (const char* key : {"extent", "box", "square"}) {
+        for (const char* key : {"extent", "box", "square", "times"}) {
             if (!expectedText.count(key)) continue;
             expectedNumbers[key] = Numbers(expectedText[key]);
             expectedText.erase(key);
         }
         Found(tables[0], text, numbers);
+        // The rows' times are checked where the expected file lists them.
+        if (!expectedNumbers.count("times")) numbers.erase("times");
         EXPECT_EQ(text, expectedText);
         // Exact: both readers must reach the same doubles.
         EXPECT_EQ(numbers, expectedNumbers);

@@ -33,6 +33,10 @@ class Simulation:
     len(t) when the data file is short (the viewer then asks whether to keep
     the rows it has; load keeps them); note: what the viewer would say in
     its status bar (a last table line cut short), else "".
+    dating: how a table's time counts days when it does, else None: "date"
+    for ISO 8601 dates, read as days since 2000-01-01 00:00 (the datetime
+    is datetime(2000, 1, 1) + timedelta(days=t)); "jd" or "mjd" for a
+    column named as Julian or Modified Julian Dates. The time unit is then "d".
     """
 
     path: str
@@ -63,6 +67,7 @@ class Simulation:
     equal_aspect: bool
     style: str
     trail_mode: str
+    dating: str | None = None
 
     def fields(self):
         """Keyword arguments that make save() write this simulation's
@@ -193,7 +198,8 @@ def load(path, columns=None):
     c = read_configuration(path)
     data_path = data_path_of(path, c["data_file"])
     if c["table_format"]:
-        t, positions, _, note = _read_table(data_path, c["line_count"], c["columns"])
+        t, positions, layout, note = _read_table(data_path, c["line_count"], c["columns"])
+        dating = layout.dating
         plane = c["plane"] if positions.shape[2] == 3 else None
         # The table's bodies replace the configuration's count; bodies it
         # gave no radius or colour get 0.
@@ -202,7 +208,7 @@ def load(path, columns=None):
             c[key] = (c[key] + [0] * bodies)[:bodies]
     else:
         t, positions = _read_stream(data_path, c["line_count"], c["bodies"])
-        note, plane = "", None
+        note, plane, dating = "", None, None
         if c["line_count"] == 0:
             _warn_of_rows_not_named(path, c["data_file"], data_path, 2 * c["bodies"] + 1)
     positions, note = _keep_shown(c, positions, note)
@@ -221,6 +227,7 @@ def load(path, columns=None):
         title=c["title"] or None,
         line_count=c["line_count"],
         note=note,
+        dating=dating,
         **{key: c[key] for key in FIELD_KEYWORDS},
     )
 
@@ -351,5 +358,6 @@ def _opened_directly(path, t, positions, about, note, masses=None, sun_mass=1.0)
         equal_aspect=True,
         style="publication",
         trail_mode="behind",
+        dating=getattr(about, "dating", None),
     )
 

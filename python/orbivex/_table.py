@@ -7,12 +7,15 @@ of column names (a line holding a cell that is not a number) may stand
 before the data, with or without a leading '#'. Names say which column is the time ("t",
 "time") and which are each body's coordinates ("earth_x", "x_earth",
 "earth.x", "x1"), with a unit in brackets ("t [yr]"); without such names
-the columns are the time, then x and y of each body.
+the columns are the time, then x and y of each body. The time may be
+ISO 8601 dates (see _dates), or Julian day numbers its name says (jd,
+mjd_tt): then it is in days.
 """
 
 import math
 import re
 
+from . import _dates
 from ._config import _shown
 from ._numbers import format_real, read_cell
 
@@ -47,13 +50,19 @@ class Layout:
         self.body_column = None
         self.line_columns = None
         self.note = ""  # said after a load: a header whose names give no column
+        self.dating = None  # _dates.DATE, JD or MJD when the time is dated
+
+    @property
+    def date_cell(self):
+        """The cell read as an ISO 8601 date, or None."""
+        return self.time_column if self.dating == _dates.DATE else None
 
     @property
     def three_dimensional(self):
         return any(z is not None for _, _, z in self.bodies)
 
 
-_BLANK_RUN = re.compile(rb"[ \t\f\v]+")
+_BLANK_GAPS = re.compile(rb"([ \t\f\v]+)")
 _ANY_SEPARATOR = re.compile(rb"[,; \t\f\v\r]+")
 _BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
@@ -68,7 +77,27 @@ def _holds_name(line):
     """True when some cell is not a number, even with the line cut at every
     separator: a row written with another separator is no header."""
     pieces = _ANY_SEPARATOR.split(_without_mark(line))
-    return any(piece and read_table_cell(piece, None, False) is None for piece in pieces)
+    return any(piece and read_table_cell(piece, None, False) is None and not _is_date_piece(piece) for piece in pieces)
+
+
+def _is_date_piece(piece):
+    """Part of a date or a time of day ("2000-01-01", "12:00:00"): no name."""
+    return _dates.read_date(piece)[0] != "not date" or (piece[:2].isdigit() and piece[2:3] == b":")
+
+
+def _joined_dates(cells):
+    """Blank-separated cells with each date and the time of day after it
+    ("2000-01-01", " ", "12:00") as one; `cells` alternate cell and blanks."""
+    out = []
+    k = 0
+    while k < len(cells):
+        cell = cells[k]
+        after = cells[k + 2] if k + 2 < len(cells) else b""
+        if _dates.is_bare_date(cell) and after[:2].isdigit() and after[2:3] == b":":
+            cell, k = cell + cells[k + 1] + after, k + 2
+        out.append(cell)
+        k += 2
+    return out
 
 
 def _split_cells(line, separator):
@@ -82,7 +111,7 @@ def _split_cells(line, separator):
     if not line:
         return []
     if separator is None:
-        return _BLANK_RUN.split(line)
+        return _joined_dates(_BLANK_GAPS.split(line))
     return [cell.strip(_LEADING_BLANKS) for cell in line.split(separator)]
 
 
@@ -114,10 +143,11 @@ def read_table_cell(cell, separator, decimal_comma):
     return value
 
 
-def parse_line(line, separator, capacity, decimal_comma=False):
+def parse_line(line, separator, capacity, decimal_comma=False, date_cell=None):
     """("blank"|"comment"|"cells"|"bad", values, bad text): the cells read
-    as numbers, at most `capacity` (one more value stands for more cells);
-    with "bad", values holds the cells before the bad one."""
+    as numbers, at most `capacity` (one more value stands for more cells),
+    cell `date_cell` as a date; with "bad", values holds the cells before
+    the bad one."""
     cells = _split_cells(line, separator)
     if not cells:
         return "blank", [], b""
@@ -127,7 +157,10 @@ def parse_line(line, separator, capacity, decimal_comma=False):
     for cell in cells:
         if len(values) == capacity:
             return "cells", values + [None], b""
-        value = read_table_cell(cell, separator, decimal_comma)
+        if len(values) == date_cell:
+            value = _dates.read_date(cell)[1]
+        else:
+            value = read_table_cell(cell, separator, decimal_comma)
         if value is None:
             return "bad", values, cell
         values.append(value)
@@ -138,6 +171,13 @@ def not_a_number(line, column, text, decimal_comma=False):
     if b"\0" in text:
         return nul_byte(line)
     shown = _shown(text[:40].decode("utf-8", "replace"))
+    why = _dates.date_problem(text)
+    if why:
+        return TableError(f"Line {line}, column {column}: '{shown}' is no date: {why}")
+    # Only a column of dates refuses an empty cell or a number.
+    if not text or read_table_cell(text, None, decimal_comma) is not None:
+        what = "an empty cell" if not text else f"'{shown}' is a number"
+        return TableError(f"Line {line}, column {column}: {what} where the time column holds dates")
     if decimal_comma and b"." in text and read_table_cell(text, None, False) is not None:
         mark = "a decimal point where the file's numbers have decimal commas"
     elif not decimal_comma and b"," in text and _rewritten(text, True) is not None:
@@ -244,13 +284,20 @@ def _detect_layout(lines, whole, head_size, columns, first_row_counts):
     layout.separator, layout.decimal_comma = _separator_of(firsts)
     if firsts and _read_long_header(_split_header(lines[first_line - 1], layout.separator), layout):
         layout.header_line = first_line
-        return layout
+        date_cell = _find_date_cell(lines, layout.separator, first_line)
+        if date_cell is not None and date_cell == layout.time_column:
+            layout.dating = _dates.DATE
+        _dates_in_time(date_cell, first_line + 1, layout)
+        return _settled(layout)
+    date_cell = _find_date_cell(lines, layout.separator)
+    if date_cell is not None:
+        layout.time_column, layout.dating = date_cell, _dates.DATE
 
     data_line = 0
     text_header = comment_header = None
     comment_line = 0
     for number, line in enumerate(lines, 1):
-        kind, values, bad = parse_line(line, layout.separator, MAX_CELLS, layout.decimal_comma)
+        kind, values, bad = parse_line(line, layout.separator, MAX_CELLS, layout.decimal_comma, layout.date_cell)
         if kind == "blank":
             continue
         if kind == "comment":
@@ -285,7 +332,8 @@ def _detect_layout(lines, whole, head_size, columns, first_row_counts):
             if meaning == "columns":
                 layout.header_line = comment_line
     if meaning == "columns":
-        return layout
+        _dates_in_time(date_cell, data_line, layout)
+        return _settled(layout)
     if text_header is not None:
         layout.note = f"Line {layout.header_line} was read as a header"
     axes = 3 if columns == "xyz" else 2
@@ -295,6 +343,7 @@ def _detect_layout(lines, whole, head_size, columns, first_row_counts):
         raise TableError(
             f"Line {data_line}: {layout.cells} value{plural} a line; a table needs the time, then {wanted} of each body"
         )
+    layout.time_column = 0
     layout.bodies = [(x, x + 1, x + 2 if axes == 3 else None) for x in range(1, layout.cells - axes + 1, axes)]
     if columns is None and (layout.cells - 1) % 6 == 0:
         bodies = (layout.cells - 1) // 2
@@ -302,6 +351,50 @@ def _detect_layout(lines, whole, head_size, columns, first_row_counts):
             f"{'; ' if layout.note else ''}{layout.cells} columns read as the time and x, y of {bodies} bodies; "
             f"--columns xyz reads them as x, y, z of {bodies * 2 // 3}"
         )
+    _dates_in_time(date_cell, data_line, layout)
+    return _settled(layout)
+
+
+def _date_cell_in(line, separator):
+    """The first cell of the line that starts as a date, or None."""
+    for c, cell in enumerate(_split_cells(line, separator)):
+        if _dates.read_date(cell)[0] != "not date":
+            return c
+    return None
+
+
+def _find_date_cell(lines, separator, after=0):
+    """The cell of dates of the first line with cells after line `after`,
+    or else of the second (after a header); None when neither holds one."""
+    looked = 0
+    for number, line in enumerate(lines, 1):
+        if looked == 2:
+            break
+        if number <= after or parse_line(line, None, 0)[0] != "cells":
+            continue
+        c = _date_cell_in(line, separator)
+        if c is not None:
+            return c
+        looked += 1
+    return None
+
+
+def _dates_in_time(date_cell, data_line, layout):
+    """Only the time may hold dates."""
+    if date_cell is not None and date_cell != layout.time_column:
+        raise TableError(
+            f"Line {data_line}: column {date_cell + 1} holds dates, but only the time (column "
+            f"{layout.time_column + 1}) may"
+        )
+
+
+def _settled(layout):
+    """A dated time is in days: dates always, a Julian day number unless its
+    header gives it another unit, when it is a plain number."""
+    if layout.dating == _dates.DATE or (layout.dating and layout.time_unit.lower() in ("", "d", "day", "days")):
+        layout.time_unit = "d"
+    else:
+        layout.dating = None
     return layout
 
 
@@ -314,7 +407,7 @@ def looks_like_table(head):
         if parse_line(line, None, 0)[0] != "cells":
             continue
         separator, decimal_comma = _separator_of([line])
-        if parse_line(line, separator, MAX_CELLS, decimal_comma)[0] == "cells":
+        if parse_line(line, separator, MAX_CELLS, decimal_comma, _date_cell_in(line, separator))[0] == "cells":
             return True
         if header is not None:
             return _is_long_header(header)  # its lines name their bodies
@@ -336,6 +429,17 @@ def _is_long_header(line):
     return _read_long_header(_split_header(line, _separator_of([line])[0]), Layout())
 
 
+def _is_time_name(name):
+    """"t", "time", "date", "datetime", or a Julian day number's name."""
+    return name.lower() in ("t", "time", "date", "datetime") or _dates.dating_of_name(name) is not None
+
+
+def _take_time_name(cell, layout):
+    """A Julian day number's name dates the time, unless its cells are dates."""
+    if layout.dating is None:
+        layout.dating = _dates.dating_of_name(_name_and_unit(cell)[0])
+
+
 _BODY_NAMES = ("body", "name", "id", "object", "planet", "particle")
 
 
@@ -348,7 +452,7 @@ def _read_long_header(cells, layout):
     time_unit, length_unit = "", ""
     for i, cell in enumerate(cells):
         name, unit = _name_and_unit(cell)
-        if time is None and name.lower() in ("t", "time"):
+        if time is None and _is_time_name(name):
             time, time_unit = i, unit
         elif body is None and name.lower() in _BODY_NAMES:
             body = i
@@ -363,6 +467,7 @@ def _read_long_header(cells, layout):
     if time is None or body is None or axes[0] is None or axes[1] is None:
         return False
     layout.cells, layout.time_column, layout.body_column = len(cells), time, body
+    _take_time_name(cells[time], layout)
     layout.line_columns = tuple(axes)
     layout.time_unit, layout.length_unit = _shown(time_unit), _shown(length_unit)
     return True
@@ -460,7 +565,7 @@ def _read_header(cells, line, layout):
     time, time_unit, length_unit = -1, "", None
     for i, cell in enumerate(cells):
         name, unit = _name_and_unit(cell)
-        if time < 0 and name.lower() in ("t", "time"):
+        if time < 0 and _is_time_name(name):
             coordinate = None
         else:
             coordinate = _coordinate(name)
@@ -500,6 +605,7 @@ def _read_header(cells, line, layout):
     bodies.sort(key=lambda body: body[1][0])
     named = any(key and not re.fullmatch("[0-9]+", key) for key, _ in bodies)
     layout.time_column = time
+    _take_time_name(cells[time], layout)
     layout.time_unit, layout.length_unit = _shown(time_unit), _shown(length_unit or "")
     layout.bodies = [tuple(columns) for _, columns in bodies]
     layout.names = []
@@ -533,7 +639,7 @@ def read_rows(data, layout):
             raise long_line(number)
         if number == layout.header_line:
             continue
-        kind, values, bad = parse_line(line, layout.separator, width, layout.decimal_comma)
+        kind, values, bad = parse_line(line, layout.separator, width, layout.decimal_comma, layout.date_cell)
         if kind in ("blank", "comment"):
             continue
         # An empty last cell of an unfinished last line is not written yet.
@@ -589,7 +695,10 @@ def read_long_rows(data, layout):
             for c, cell in enumerate(cells):
                 if c == body_column:
                     continue
-                values[c] = read_table_cell(cell, layout.separator, layout.decimal_comma)
+                if c == layout.date_cell:
+                    values[c] = _dates.read_date(cell)[1]
+                else:
+                    values[c] = read_table_cell(cell, layout.separator, layout.decimal_comma)
                 if values[c] is None:
                     error = not_a_number(number, c + 1, cell, layout.decimal_comma)
                     break

@@ -12,7 +12,7 @@ from orbivex._extent import data_box, table_revolution
 from support import FolderTest
 
 CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "corpus")
-NUMBERS = ("extent", "box", "square")
+NUMBERS = ("extent", "box", "square", "times")
 
 
 def expected_values(path):
@@ -45,6 +45,8 @@ class TableCorpusTest(FolderTest):
             "box": list(loaded.box),
             "revolution": str(table_revolution(xy)),
             "trail": str(loaded.trail),
+            "dated": loaded.dating or "",
+            "times": list(loaded.t),
         }
         # The square save() gives by default, as orbivex-gen would.
         saved = orbivex.save(self.path("saved.ovx"), loaded.t, loaded.positions, plane=loaded.plane, allow_nan=True)
@@ -62,4 +64,6 @@ class TableCorpusTest(FolderTest):
                     self.skipTest("h5py is not installed for this python3 (Debian: python3-h5py)")
                 found = self.found(os.path.join(CORPUS, tables[0]))
                 expected = expected_values(os.path.join(CORPUS, name + ".expected"))
+                if "times" not in expected:  # checked where the expected file lists them
+                    found.pop("times", None)
                 self.assertEqual(found, expected)
