@@ -1,5 +1,7 @@
 #include "app/bodies_dialog.h"
 
+#include <charconv>
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,8 +32,13 @@ void ShowColour(QTableWidgetItem* item, ColourRef colour) {
     }());
 }
 
-/// A mass as the dialog shows it: as it reads back, or empty when unknown.
-QString MassText(std::optional<double> mass) { return mass ? QString::number(*mass, 'g', 17) : QString(); }
+/// A mass as the dialog shows it: the shortest text that reads back as it,
+/// or empty when unknown.
+QString MassText(std::optional<double> mass) {
+    if (!mass) return {};
+    char text[32];
+    return QString::fromLatin1(text, int(std::to_chars(text, text + sizeof text, *mass).ptr - text));
+}
 
 /// The mass typed: none for an empty cell; false when it is no number.
 bool ReadMass(const QString& text, std::optional<double>& mass) {
@@ -79,11 +86,13 @@ bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
     auto* form = new QFormLayout;
     form->addRow(QObject::tr("Sun's mass:"), sun);
     layout->addLayout(form);
-    layout->addWidget(
+    auto* advice =
         new QLabel(QObject::tr("Bodies left out come back when the file is opened again. A name is "
-                               "one word. Masses, in any one unit, weigh the barycentre, the "
-                               "energy and the invariable plane."),
-                   &dialog));
+                               "one word. Masses, in any one unit, weigh the barycentre, the energy "
+                               "and the invariable plane."),
+                   &dialog);
+    advice->setWordWrap(true);
+    layout->addWidget(advice);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
