@@ -50,15 +50,35 @@ bool ReadMass(const QString& text, std::optional<double>& mass) {
     return ok;
 }
 
-}  // namespace
+/// The rows as `table` has them edited; false, said over `parent`, when a
+/// colour or a mass cannot be read.
+bool ReadRows(const QTableWidget& table, std::vector<BodyRow>& edited, QWidget* parent) {
+    for (int k = 0; k < int(edited.size()); ++k) {
+        BodyRow& row = edited[std::size_t(k)];
+        row.shown = table.item(k, Shown)->checkState() == Qt::Checked;
+        row.name = table.item(k, Name)->text().trimmed().toStdString();
+        const QString text = table.item(k, Colour)->text().trimmed();
+        const std::optional<ColourRef> colour = ParseColour(text.toStdString());
+        if (!colour) {
+            QMessageBox::warning(
+                parent, QObject::tr("Bodies"),
+                QObject::tr("'%1' is not a colour: give a name such as red, or #rrggbb.").arg(text));
+            return false;
+        }
+        row.colour = *colour;
+        const QString mass = table.item(k, Mass)->text();
+        if (!ReadMass(mass, row.mass)) {
+            QMessageBox::warning(parent, QObject::tr("Bodies"),
+                                 QObject::tr("'%1' is not a mass: give a number.").arg(mass));
+            return false;
+        }
+    }
+    return true;
+}
 
-bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
-    std::vector<BodyRow> rows = BodyRowsOf(state);
-    if (rows.empty()) return false;
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QObject::tr("Bodies"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* table = new QTableWidget(int(rows.size()), 4, &dialog);
+/// The table of bodies, one row each, as `rows` gives them.
+QTableWidget* BodyTable(const std::vector<BodyRow>& rows, QWidget* parent) {
+    auto* table = new QTableWidget(int(rows.size()), 4, parent);
     table->setHorizontalHeaderLabels(
         {QObject::tr("Shown"), QObject::tr("Name"), QObject::tr("Colour"), QObject::tr("Mass")});
     table->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
@@ -73,6 +93,18 @@ bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
         table->setItem(k, Colour, colour);
         table->setItem(k, Mass, new QTableWidgetItem(MassText(rows[std::size_t(k)].mass)));
     }
+    return table;
+}
+
+}  // namespace
+
+bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
+    std::vector<BodyRow> rows = BodyRowsOf(state);
+    if (rows.empty()) return false;
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QObject::tr("Bodies"));
+    auto* layout = new QVBoxLayout(&dialog);
+    QTableWidget* table = BodyTable(rows, &dialog);
     QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog, [&](int row, int column) {
         if (column != Colour) return;
         QTableWidgetItem* item = table->item(row, column);
@@ -98,26 +130,7 @@ bool RunBodiesDialog(SimulationState& state, PlotBox& plot, QWidget* parent) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         std::vector<BodyRow> edited = rows;
-        for (int k = 0; k < int(rows.size()); ++k) {
-            BodyRow& row = edited[std::size_t(k)];
-            row.shown = table->item(k, Shown)->checkState() == Qt::Checked;
-            row.name = table->item(k, Name)->text().trimmed().toStdString();
-            const QString text = table->item(k, Colour)->text().trimmed();
-            const std::optional<ColourRef> colour = ParseColour(text.toStdString());
-            if (!colour) {
-                QMessageBox::warning(
-                    &dialog, QObject::tr("Bodies"),
-                    QObject::tr("'%1' is not a colour: give a name such as red, or #rrggbb.").arg(text));
-                return;
-            }
-            row.colour = *colour;
-            const QString mass = table->item(k, Mass)->text();
-            if (!ReadMass(mass, row.mass)) {
-                QMessageBox::warning(&dialog, QObject::tr("Bodies"),
-                                     QObject::tr("'%1' is not a mass: give a number.").arg(mass));
-                return;
-            }
-        }
+        if (!ReadRows(*table, edited, &dialog)) return;
         std::optional<double> sunMass;
         if (!ReadMass(sun->text(), sunMass) || !sunMass) {
             QMessageBox::warning(&dialog, QObject::tr("Bodies"),

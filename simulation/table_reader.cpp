@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -537,6 +538,17 @@ TableRowsRead ReadRowsOf(LoadedSimulation& s, Host& host, int fd, uint64_t fileS
     return read;
 }
 
+/// A file of NumPy's or HDF5's arrays read by the arrays reader, or another
+/// binary file said to be what it looks like; none for a text file.
+std::optional<DataResult> ReadBinary(LoadedSimulation& s, Host& host, const std::string& head,
+                                     const ReadControl& control) {
+    const BinaryKind binary = BinaryKindOf(head);
+    if (IsArrayFile(binary)) return ReadArrayData(s, host, binary, control);
+    if (binary != BinaryKind::Other) return std::nullopt;
+    host.messageBox(OtherBinaryMessage(std::filesystem::path(s.fields.dataPath).filename().string(), head));
+    return DataResult::Failed;
+}
+
 DataResult ReadTable(LoadedSimulation& s, Host& host, const ReadControl& control, const TableLayout* given) {
     const OpenedFile file(OpenRegularFile(DataFileOf(s)));
     const int fd = file.fd();
@@ -552,13 +564,7 @@ DataResult ReadTable(LoadedSimulation& s, Host& host, const ReadControl& control
         return DataResult::Failed;
     }
     const uint64_t fileSize = uint64_t(info.st_size);
-    const BinaryKind binary = BinaryKindOf(head);
-    if (IsArrayFile(binary)) return ReadArrayData(s, host, binary, control);
-    if (binary == BinaryKind::Other) {
-        host.messageBox(
-            OtherBinaryMessage(std::filesystem::path(s.fields.dataPath).filename().string(), head));
-        return DataResult::Failed;
-    }
+    if (const std::optional<DataResult> binary = ReadBinary(s, host, head, control)) return *binary;
     TableLayout layout;
     TableError error;
     // While a table is followed, its last line waits for its line end.
